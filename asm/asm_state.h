@@ -1,0 +1,264 @@
+// The whole state of the assembler in one place: the records of the tables, the expression
+// result, and `AsmState`, the single global record every stage of kavasm reads and changes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "text_lines.h"
+
+struct Area;
+struct Bank;
+struct Symbol;
+struct TempSymbol;
+
+// Symbol flags.
+enum : std::uint8_t {
+    SYM_LOCAL = 0x01,     // never made global by -g or -a
+    SYM_GLOBAL = 0x02,    // exported, or imported while undefined
+    SYM_ASSIGNED = 0x04,  // value came from an assignment: redefinition allowed
+    SYM_MULTIPLE = 0x08,  // defined twice as a label (marked in pass 0)
+    SYM_LAST = 0x20,      // last built-in symbol
+};
+
+// Symbol types.
+enum : std::uint8_t { SYM_UNDEFINED = 0, SYM_DEFINED = 1 };
+
+struct Symbol {
+    Symbol *next = nullptr;        // hash chain
+    TempSymbol *temp_list = nullptr; // temporary labels of this symbol's scope
+    const char *name = "";         // in the string pool
+    std::uint8_t type = SYM_UNDEFINED;
+    std::uint8_t flags = 0;
+    Area *area = nullptr;          // absent: absolute
+    std::uint16_t object_index = 0;
+    std::int32_t value = 0;
+};
+
+struct TempSymbol {
+    TempSymbol *next = nullptr;
+    std::int32_t number = 0;
+    std::uint16_t flags = 0;       // SYM_MULTIPLE: defined twice in its scope
+    Area *area = nullptr;
+    std::int32_t value = 0;
+};
+
+// Area flags: low byte attribute values, high byte marks of the pairs given explicitly.
+enum : std::uint16_t {
+    AREA_CON = 0x0400,
+    AREA_OVR = 0x0404,
+    AREA_REL = 0x0800,
+    AREA_ABS = 0x0808,
+    AREA_NOPAG = 0x1000,
+    AREA_PAG = 0x1010,
+    AREA_CSEG = 0x4000,
+    AREA_DSEG = 0x4040,
+    AREA_BANK = 0x8080,
+    AREA_ABS_BIT = 0x0008,  // the absolute attribute value
+    AREA_USED = 0x0100,     // set once any byte is emitted into the area
+};
+
+struct Area {
+    Area *next = nullptr;
+    Bank *bank = nullptr;
+    const char *name = "";
+    std::uint16_t number = 0;
+    std::int32_t size = 0;          // location counter, stored whenever the area is left
+    std::int32_t saved_shrink = 0;  // phase_shrink when the area was last left
+    std::uint16_t flags = 0;
+};
+
+// Bank flags: which attributes were given.
+enum : std::uint16_t { BANK_BASE = 0x01, BANK_SIZE = 0x02, BANK_FSFX = 0x04, BANK_MAP = 0x08 };
+
+struct Bank {
+    Bank *next = nullptr;
+    const char *name = "";
+    const char *suffix = nullptr;   // FSFX, absent when not given
+    std::uint16_t number = 0;
+    std::int32_t base = 0;
+    std::int32_t size = 0;
+    std::int32_t map = 0;
+    std::uint16_t flags = 0;
+};
+
+struct Mnemonic {
+    Mnemonic *next = nullptr;
+    const char *name = "";
+    std::uint8_t kind = 0;
+    std::uint8_t flags = 0;         // 0x20: last entry of the table
+    std::uint32_t value = 0;
+};
+
+// The result of an expression. `area` is the base when the value is relocatable; when
+// `external` is 1 the base is `symbol`, an undefined global symbol, and `area` is absent.
+struct Expr {
+    std::uint8_t mode = 0;
+    std::uint8_t external = 0;
+    std::int32_t value = 0;
+    Area *area = nullptr;
+    Symbol *symbol = nullptr;
+    std::uint8_t reloc_flags = 0;
+};
+
+struct Define {
+    Define *next = nullptr;
+    const char *name = "";
+    std::string text;               // at most 78 characters
+    std::uint16_t active = 0;
+};
+
+// How the listing shows a line.
+enum : std::uint8_t {
+    LIST_NONE = 0,
+    LIST_SOURCE = 1,
+    LIST_ADDRESS = 2,
+    LIST_BLOCK = 3,
+    LIST_CODE = 4,
+    LIST_VALUE = 5,
+};
+
+// A command-line source file or an open include file.
+struct SourceFile {
+    std::string name;               // full name as opened (at most 79 characters)
+    FileHandle file;
+    int dir_length = 0;
+    std::uint16_t line_number = 0;
+};
+
+inline constexpr int MAX_SOURCE_FILES = 6;
+inline constexpr int MAX_INCLUDE_DEPTH = 6;
+inline constexpr int MAX_COND_DEPTH = 10;
+inline constexpr std::size_t LINE_BUFFER_SIZE = 256;   // 255 characters and NUL
+inline constexpr std::size_t LINE_READ_MAX = 127;       // characters per physical read
+inline constexpr std::size_t NAME_MAX_CHARS = 79;
+inline constexpr std::size_t LIST_BYTES_MAX = 128;
+inline constexpr int SIZE_BITS_WORDS = 512;
+inline constexpr int HASH_CHAINS = 64;
+
+struct AsmState {
+    // Options (Part of the command line).
+    std::uint16_t opt_listing_radix = 0;   // 0 hexadecimal, 1 octal, 2 decimal
+    std::uint16_t opt_undef_global = 0;
+    std::uint16_t opt_all_global = 0;
+    std::uint16_t opt_show_defines = 0;
+    std::uint16_t opt_cycles = 0;
+    std::uint16_t opt_noice = 0;
+    std::uint16_t opt_sdcc = 0;
+    std::uint16_t opt_list = 0;
+    std::uint16_t opt_object = 0;
+    std::uint16_t opt_symbols = 0;
+    std::uint16_t opt_paginate = 1;
+    std::uint16_t opt_ignore_nlist = 0;
+    std::uint16_t opt_wide_symtab = 0;
+    std::uint16_t opt_fold_case = 0;
+    std::uint16_t opt_flag_reloc = 0;
+
+    // Files.
+    std::array<SourceFile, MAX_SOURCE_FILES> source_files;
+    int source_count = 0;
+    int current_source = 0;
+    std::array<SourceFile, MAX_INCLUDE_DEPTH> include_stack;
+    int include_depth = -1;                // innermost open include file, -1: none
+    std::string current_file_name;         // the file the next line comes from
+    int current_dir_len = 0;
+    FileHandle listing_file;
+    FileHandle object_file;
+    FileHandle symbol_file;
+
+    // Passes and errors.
+    int pass_index = 0;
+    int error_count = 0;
+    std::array<char, 2> line_errors{};     // distinct letters in the order raised
+    int line_error_count = 0;
+
+    // The current line.
+    std::array<char, LINE_BUFFER_SIZE> line_buffer{};
+    std::array<char, LINE_BUFFER_SIZE> raw_line{};
+    std::size_t line_pos = 0;              // read position in line_buffer
+    const char *listed_text = nullptr;     // raw_line, or line_buffer with -b
+
+    // Values (16-bit here).
+    int value_bytes = 2;
+    std::uint32_t value_mask = 0xFFFF;
+    std::uint32_t sign_bit = 0x8000;
+    std::uint32_t positive_mask = 0x7FFF;
+    int msb_select = 1;
+    int default_radix = 10;
+
+    // Location and areas. The location counter is the value of the symbol ".".
+    Symbol *dot = nullptr;
+    Symbol *abs_symbol = nullptr;          // ".__.ABS."
+    Area *current_area = nullptr;
+    Area *code_area = nullptr;             // the predefined _CODE
+    std::int32_t phase_shrink = 0;
+    Symbol *temp_scope = nullptr;
+
+    // Tables. The chains keep the order the object file shows; the indexes make look-ups fast.
+    std::array<Symbol *, HASH_CHAINS> symbol_chains{};
+    std::array<Mnemonic *, HASH_CHAINS> mnemonic_chains{};
+    Area *area_list = nullptr;             // head: the newest area
+    Bank *bank_list = nullptr;
+    Define *define_list = nullptr;
+    std::unordered_map<std::string_view, Symbol *> symbol_index;
+    std::unordered_map<std::string_view, Mnemonic *> mnemonic_index;
+    std::unordered_map<std::string_view, Define *> define_index;
+    int active_defines = 0;
+    std::deque<Symbol> symbol_store;
+    std::deque<TempSymbol> temp_store;
+    std::deque<Area> area_store;
+    std::deque<Bank> bank_store;
+    std::deque<Mnemonic> mnemonic_store;
+    std::deque<Define> define_store;
+    std::vector<std::unique_ptr<char[]>> string_chunks;
+    std::size_t string_chunk_left = 0;
+    char *string_chunk_next = nullptr;
+
+    // Conditional assembly.
+    std::int16_t skip_depth = 0;
+    int cond_depth = 0;
+    std::array<std::uint8_t, MAX_COND_DEPTH + 1> cond_result{};
+    std::array<std::int16_t, MAX_COND_DEPTH + 1> cond_skip_saved{};
+
+    // Listing state of the line and of the pages.
+    std::uint8_t list_mode = LIST_SOURCE;
+    std::int32_t list_value = 0;
+    std::array<std::uint8_t, LIST_BYTES_MAX> list_bytes{};
+    std::array<std::uint16_t, LIST_BYTES_MAX> list_byte_marks{};
+    int list_byte_count = 0;
+    int cycle_info = 0x80;                 // bit 0x80: no cycle count
+    int nlist_depth = 0;
+    unsigned page_line = 60;
+    unsigned page_number = 0;
+    std::string title_text;                // at most 79 characters, kept across passes
+    std::string subtitle_text;
+    std::string module_name;
+
+    // 6809 encoder.
+    std::uint16_t index_postbyte = 0;
+    std::array<std::uint16_t, SIZE_BITS_WORDS> size_bits{};
+    int size_bits_word = 0;
+    std::uint16_t size_bits_mask = 1;
+
+    // Object writer: the pending text and relocation records.
+    std::array<std::uint8_t, 16> text_record{};
+    int text_length = 0;
+    std::array<std::uint8_t, 16> reloc_record{};
+    int reloc_length = 0;
+
+    // Debugger symbols: the source file whose base name was computed last.
+    int debug_cached_source = -1;
+    std::string debug_base_name;
+};
+
+extern AsmState as;
+
+// The location counter.
+inline std::int32_t &location() { return as.dot->value; }

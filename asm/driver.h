@@ -1,0 +1,13 @@
+// Assembler driver: command line, file names, passes and the exit path.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+[[noreturn]] void run_assembler(int argc, char **argv);
+[[noreturn]] void fatal_exit(int status);
+[[noreturn]] void print_usage(int status);
+int dir_prefix_length(std::string_view path);
+// Builds a file name (own extension kept, else the given one, else "asm"); a name of more than
+// 75 characters is fatal. `dir_length` receives the length of its directory part.
+std::string make_file_name(std::string_view name, std::string_view extension, int &dir_length);

@@ -1,0 +1,302 @@
+#include "expr.h"
+
+#include <string>
+
+#include "char_class.h"
+#include "errors.h"
+#include "lexer.h"
+#include "tables.h"
+
+namespace {
+
+int operator_priority(int c) {
+    switch (c) {
+    case '*': case '/': case '%': return 10;
+    case '+': case '-': return 7;
+    case '<': case '>': return 5;
+    case '^': return 4;
+    case '&': return 3;
+    case '|': return 1;
+    default: return 0;
+    }
+}
+
+bool has_base(const Expr &e) { return e.area != nullptr || e.symbol != nullptr; }
+
+bool same_base(const Expr &a, const Expr &b) {
+    return a.external == b.external && a.area == b.area && a.symbol == b.symbol;
+}
+
+void drop_base(Expr &e) {
+    e.external = 0;
+    e.area = nullptr;
+    e.symbol = nullptr;
+}
+
+void combine(Expr &e, Expr &r, int op) {
+    e.reloc_flags |= r.reloc_flags;
+    std::uint32_t a = static_cast<std::uint32_t>(e.value) & 0xFFFF;
+    std::uint32_t b = static_cast<std::uint32_t>(r.value) & 0xFFFF;
+    std::uint32_t v = 0;
+    switch (op) {
+    case '+':
+        if (!has_base(e)) {
+            e.area = r.area;
+            e.symbol = r.symbol;
+        } else if (has_base(r)) {
+            raise_r();
+        }
+        if (e.external && r.external)
+            raise_r();
+        else if (r.external)
+            e.external = 1;
+        v = a + b;
+        break;
+    case '-':
+        if (has_base(r)) {
+            if (same_base(e, r))
+                drop_base(e);
+            else
+                raise_r();
+        }
+        if (r.external)
+            raise_r();
+        v = a - b;
+        break;
+    default:
+        require_absolute(e);
+        require_absolute(r);
+        switch (op) {
+        case '*': v = a * b; break;
+        case '/':
+        case '%':
+            if (b == 0) {
+                v = 0;
+                raise_error('z');
+            } else {
+                v = op == '/' ? a / b : a % b;
+            }
+            break;
+        case '&': v = a & b; break;
+        case '^': v = a ^ b; break;
+        case '|': v = a | b; break;
+        // A shift by 32 or more leaves nothing of a 16-bit operand.
+        case '<': v = b >= 32 ? 0 : a << b; break;
+        case '>': v = b >= 32 ? 0 : a >> b; break;
+        default: break;
+        }
+        break;
+    }
+    e.value = normalise(v);
+}
+
+void read_symbol_term(Expr &e, int first) {
+    std::string name;
+    read_name(name, first);
+    Symbol *s = lookup_or_create(name);
+    if (s->type != SYM_UNDEFINED) {
+        e.mode = s->type;
+        e.value = s->value;
+        e.area = s == as.dot ? as.current_area : s->area;
+    } else if (s->flags & SYM_GLOBAL) {
+        // an external reference is a value like any other, relative to its symbol
+        e.mode = 1;
+        e.external = 1;
+        e.symbol = s;
+        e.area = nullptr;
+        e.value = 0;
+    } else {
+        raise_error('u');
+    }
+}
+
+void read_temp_label_term(Expr &e, int first) {
+    std::uint32_t n = static_cast<std::uint32_t>(first - '0');
+    int c;
+    while ((c = get_char()) >= '0' && c <= '9')
+        n = n * 10 + static_cast<std::uint32_t>(c - '0');
+    // c is the '$', consumed
+    TempSymbol *t = find_temp_label(static_cast<std::int32_t>(n));
+    if (t) {
+        e.value = t->value;
+        e.area = t->area;
+    } else {
+        e.value = 0;
+        raise_error('u');
+    }
+}
+
+// True when the digits after the first one end in '$': a temporary label.
+bool temp_label_follows() {
+    std::size_t saved = as.line_pos;
+    int c;
+    while ((c = get_char()) >= '0' && c <= '9') {
+    }
+    as.line_pos = saved;
+    return c == '$';
+}
+
+void read_number(Expr &e, int c, int radix) {
+    std::uint32_t n = 0;
+    int d;
+    while ((d = digit_value(c, radix)) >= 0) {
+        n = n * static_cast<std::uint32_t>(radix) + static_cast<std::uint32_t>(d);
+        c = get_char();
+    }
+    unget_char(c);
+    e.value = normalise(n);
+}
+
+void read_digit_term(Expr &e, int c) {
+    e.mode = 1;
+    if (temp_label_follows()) {
+        read_temp_label_term(e, c);
+        return;
+    }
+    int radix = as.default_radix;
+    if (c == '0') {
+        c = get_char();
+        switch (c) {
+        case 'b': case 'B': radix = 2; c = get_char(); break;
+        case 'o': case 'O': case 'q': case 'Q': radix = 8; c = get_char(); break;
+        case 'd': case 'D': radix = 10; c = get_char(); break;
+        case 'h': case 'H': case 'x': case 'X': radix = 16; c = get_char(); break;
+        default: break;
+        }
+    }
+    read_number(e, c, radix);
+}
+
+void read_term(Expr &e) {
+    int c = skip_blanks();
+    while (c == '+' || c == '#')
+        c = skip_blanks();
+    switch (c) {
+    case '(':
+        eval_expr(e, 0);
+        if (skip_blanks() != ')')
+            raise_q();
+        return;
+    case '-':
+    case '~':
+        eval_expr(e, 100);
+        require_absolute(e);
+        e.value = c == '-' ? static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(e.value))
+                           : ~e.value;
+        return;
+    case '\'':
+        e.mode = 1;
+        e.value = read_quoted_char(-1) & 0xFF;
+        return;
+    case '"': {
+        e.mode = 1;
+        int c1 = read_quoted_char(-1) & 0xFF;
+        int c2 = read_quoted_char(-1) & 0xFF;
+        e.value = normalise(c1 * 256 + c2);
+        return;
+    }
+    case '<':
+    case '>':
+        eval_expr(e, 100);
+        if (is_absolute(e)) {
+            if (c == '>')
+                e.value >>= 8 * as.msb_select;
+            e.value &= 0xFF;
+        } else if (c == '>') {
+            e.reloc_flags |= 0x0C;
+        }
+        return;
+    default:
+        break;
+    }
+    if (class_of(c) & CC_DIGIT) {
+        read_digit_term(e, c);
+        return;
+    }
+    if (c == '$') {
+        int next = get_char();
+        int radix = next == '#' ? 10 : next == '$' ? 16 : next == '%' ? 2 : next == '&' ? 8 : 0;
+        if (radix) {
+            e.mode = 1;
+            read_number(e, get_char(), radix);
+            return;
+        }
+        unget_char(next);
+    }
+    if (class_of(c) & CC_LETTER) {
+        read_symbol_term(e, c);
+        return;
+    }
+    raise_q();
+}
+
+} // namespace
+
+std::int32_t normalise(std::int64_t value) {
+    std::uint32_t v = static_cast<std::uint32_t>(value);
+    if (v & as.sign_bit)
+        v |= ~as.positive_mask;
+    else
+        v &= as.positive_mask;
+    return static_cast<std::int32_t>(v);
+}
+
+void select_value_width(int bytes) {
+    switch (bytes) {
+    case 3: as.value_bytes = 3; as.value_mask = 0xFFFFFF; as.sign_bit = 0x800000; as.positive_mask = 0x7FFFFF; break;
+    case 4: as.value_bytes = 4; as.value_mask = 0xFFFFFFFF; as.sign_bit = 0x80000000; as.positive_mask = 0x7FFFFFFF; break;
+    default: as.value_bytes = 2; as.value_mask = 0xFFFF; as.sign_bit = 0x8000; as.positive_mask = 0x7FFF; break;
+    }
+}
+
+void clear_expr(Expr &e) { e = Expr{}; }
+
+bool is_absolute(const Expr &e) { return !e.external && !has_base(e); }
+
+void require_absolute(Expr &e) {
+    if (!is_absolute(e)) {
+        drop_base(e);
+        raise_r();
+    }
+}
+
+std::int32_t eval_absolute() {
+    Expr e;
+    eval_expr(e, 0);
+    require_absolute(e);
+    return e.value;
+}
+
+int digit_value(int c, int radix) {
+    std::uint8_t cls = class_of(c);
+    switch (radix) {
+    case 16:
+        if (c >= '0' && c <= '9') return c - 48;
+        if (c >= 'A' && c <= 'F') return c - 55;
+        if (c >= 'a' && c <= 'f') return c - 87;
+        return -1;
+    case 10: return (cls & CC_DECIMAL) && c < 128 ? c - 48 : -1;
+    case 8: return (cls & CC_OCTAL) && c < 128 ? c - 48 : -1;
+    case 2: return (cls & CC_BINARY) && c < 128 ? c - 48 : -1;
+    default: return -1;
+    }
+}
+
+void eval_expr(Expr &e, int limit) {
+    read_term(e);
+    int c = skip_blanks();
+    while (class_of(c) & CC_BINOP) {
+        int priority = operator_priority(c);
+        if (priority <= limit)
+            break;
+        if (c == '<' || c == '>') {
+            if (get_char() != c)
+                raise_q();
+        }
+        Expr r;
+        eval_expr(r, priority);
+        combine(e, r, c);
+        c = skip_blanks();
+    }
+    unget_char(c);
+}

@@ -1,0 +1,168 @@
+// The 6809 encoder: one machine statement into bytes. The row's kind picks the handler; the
+// handlers are grouped by operand class (branches, memory operands, register lists and pairs,
+// condition-code immediates, inherent, 6800 sequences).
+#include "../machine.h"
+
+#include "../errors.h"
+#include "../expr.h"
+#include "../lexer.h"
+#include "../output/object_writer.h"
+#include "cycle_tables.h"
+#include "encoder.h"
+#include "instruction_table.h"
+#include "operand_syntax.h"
+
+namespace {
+
+std::int32_t low16_signed(std::int32_t value) { return static_cast<std::int16_t>(value & 0xFFFF); }
+
+// --- branches -------------------------------------------------------------------------------
+
+void assemble_branch(int opcode) {
+    Expr target;
+    clear_expr(target);
+    eval_expr(target, 0);
+    emit_abs(1, opcode);
+    if (in_current_area(target)) {
+        std::int32_t offset = low16_signed(target.value - location() - 1);
+        if (offset < -128 || offset > 127) raise_a(); // the cut byte is still emitted
+        emit_abs(1, offset);
+    } else {
+        emit_rel(1, target, RELOC_PC_RELATIVE);
+    }
+    if (target.mode != 1) raise_r();
+}
+
+void assemble_long_branch(int prefix, int opcode) {
+    Expr target;
+    clear_expr(target);
+    eval_expr(target, 0);
+    if (prefix) emit_abs(1, prefix);
+    emit_abs(1, opcode);
+    if (in_current_area(target))
+        emit_abs(2, target.value - location() - 2);
+    else
+        emit_rel(2, target, RELOC_PC_RELATIVE);
+    if (target.mode != 1) raise_a();
+}
+
+// --- memory operands ------------------------------------------------------------------------
+
+// `immediate_mode` is what #expr becomes for this kind: AM_IMM8, AM_IMM16 or AM_IMM_NONE.
+void assemble_memory(int prefix, int opcode, int kind, std::uint8_t immediate_mode) {
+    Expr operand;
+    clear_expr(operand);
+    if (parse_operand(operand) == AM_IMMEDIATE) operand.mode = immediate_mode;
+    emit_operand(prefix, opcode, kind, operand);
+}
+
+void assemble_lea(int opcode) {
+    Expr operand;
+    clear_expr(operand);
+    parse_operand(operand);
+    // Without a register or brackets there is no indexed form to load. Direct mode has no lea
+    // opcode either: op | 0x10 would be a different instruction.
+    if (as.index_postbyte == 0 || operand.mode == AM_DIRECT) {
+        raise_a();
+        return;
+    }
+    emit_operand(0, opcode, OP_LEA, operand);
+}
+
+void assemble_cc_immediate(int opcode) {
+    Expr operand;
+    clear_expr(operand);
+    if (parse_operand(operand) != AM_IMMEDIATE) {
+        raise_a();
+        return;
+    }
+    operand.mode = AM_IMM8;
+    emit_operand(0, opcode, OP_CC_IMM, operand);
+}
+
+// --- register lists and pairs ---------------------------------------------------------------
+
+void assemble_stack(int opcode, const RegisterName *table) {
+    int mask = 0;
+    do {
+        int reg = match_register(table);
+        if (reg == 0 || (reg & mask) != 0) raise_a();
+        mask |= reg;
+    } while (more_operands() && expect_comma());
+    emit_abs(1, opcode);
+    emit_abs(1, mask);
+}
+
+void assemble_register_pair(int opcode) {
+    int first = match_register(transfer_registers);
+    expect_comma();
+    // an unknown second name reads as d (code 0) and is left for the statement processor
+    int second = match_register(transfer_registers);
+    if ((first ^ second) & 0x08) raise_a(); // 8-bit with 16-bit register
+    emit_abs(1, opcode);
+    emit_abs(1, (first * 16 + second) & 0xFF);
+}
+
+// --- inherent and 6800 sequences ------------------------------------------------------------
+
+void assemble_inherent(int prefix, int opcode) {
+    if (prefix) emit_abs(1, prefix);
+    emit_abs(1, opcode);
+}
+
+void assemble_compat(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= compat_sequences.size()) {
+        as.cycle_info = 0xFE;
+        raise_error('o');
+        return;
+    }
+    for (std::uint8_t byte : compat_sequences[static_cast<std::size_t>(index)]) {
+        if (byte == 0) break;
+        emit_abs(1, byte);
+    }
+    as.cycle_info = compat_cycles[static_cast<std::size_t>(index)];
+}
+
+} // namespace
+
+bool has_base(const Expr &e) { return e.external != 0 || e.area != nullptr; }
+
+bool in_current_area(Expr &target) {
+    if (!target.external && target.area != nullptr && target.area == as.current_area) return true;
+    if (!has_base(target)) {
+        target.external = 1;
+        target.symbol = as.abs_symbol;
+    }
+    return false;
+}
+
+void assemble_machine(const Mnemonic &m) {
+    int op = static_cast<int>(m.value & 0xFFFF);
+    switch (m.kind) {
+    case OP_BRANCH: assemble_branch(op); break;
+    case OP_LBRANCH_P10: assemble_long_branch(0x10, op); break;
+    case OP_LBRANCH: assemble_long_branch(0, op); break;
+    case OP_SINGLE: assemble_memory(0, op, m.kind, AM_IMM_NONE); break;
+    case OP_STORE: assemble_memory(0, op, m.kind, AM_IMM_NONE); break;
+    case OP_STORE_P10: assemble_memory(0x10, op, m.kind, AM_IMM_NONE); break;
+    case OP_ACC8: assemble_memory(0, op, m.kind, AM_IMM8); break;
+    case OP_WORD_P11: assemble_memory(0x11, op, m.kind, AM_IMM16); break;
+    case OP_WORD_P10: assemble_memory(0x10, op, m.kind, AM_IMM16); break;
+    case OP_WORD: assemble_memory(0, op, m.kind, AM_IMM16); break;
+    case OP_LEA: assemble_lea(op); break;
+    case OP_STACK_S: assemble_stack(op, s_stack_registers); break;
+    case OP_STACK_U: assemble_stack(op, u_stack_registers); break;
+    case OP_REG_PAIR: assemble_register_pair(op); break;
+    case OP_CC_IMM: assemble_cc_immediate(op); break;
+    case OP_INHERENT_P11: assemble_inherent(0x11, op); break;
+    case OP_INHERENT_P10: assemble_inherent(0x10, op); break;
+    case OP_INHERENT: assemble_inherent(0, op); break;
+    case OP_COMPAT: assemble_compat(op); break;
+    case OP_SETDP: assemble_setdp(); break;
+    default:
+        as.cycle_info = 0xFE;
+        raise_error('o');
+        break;
+    }
+    if (as.cycle_info == 0x80) compute_cycle_count();
+}

@@ -1,0 +1,26 @@
+// The 6809 encoder's internal steps, shared by its files.
+#pragma once
+
+#include <cstdint>
+
+#include "../asm_state.h"
+
+inline constexpr int RELOC_PLAIN = 0;
+inline constexpr int RELOC_DIRECT_PAGE = 0x20;
+inline constexpr int RELOC_PC_RELATIVE = 0x40;
+
+// Emits prefix (when not 0), opcode and operand bytes for a parsed operand.
+void emit_operand(int prefix, int opcode, int kind, Expr &operand);
+// True when the target lies in the current area; an absolute target is turned into a
+// reference to ".__.ABS." so that the linker computes its offset.
+bool in_current_area(Expr &target);
+bool has_base(const Expr &e);
+
+// The variable-size tails of expr,r  expr,pc  expr,pcr after the opcode.
+void emit_register_offset(const Expr &operand);
+void emit_pc_offset(const Expr &operand);
+void emit_pc_relative(const Expr &operand);
+
+void assemble_setdp();
+// The line's cycle count from the bytes it listed; as.cycle_info stays 0x80 when none.
+void compute_cycle_count();

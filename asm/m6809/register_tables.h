@@ -1,0 +1,45 @@
+// Register names the operand parser searches, in the order given; each table ends with an
+// entry whose name is empty. The low byte of a code is what the register contributes to a
+// postbyte or register field; bit 8 only marks a found entry, so that a register whose bits
+// are all zero (x, d) still yields a non-zero code.
+#pragma once
+
+#include <cstdint>
+
+struct RegisterName {
+    const char *name; // lower case; matched without regard to case
+    std::uint16_t code;
+};
+
+// a,r  b,r  d,r
+inline constexpr RegisterName acc_offset_registers[] = {
+    {"a", 0x06}, {"b", 0x05}, {"d", 0x0B}, {"", 0}};
+
+inline constexpr RegisterName index_registers[] = {
+    {"x", 0x100}, {"y", 0x120}, {"u", 0x140}, {"s", 0x160}, {"", 0}};
+
+inline constexpr RegisterName auto_step1_registers[] = {
+    {"x+", 0x100}, {"-x", 0x102}, {"y+", 0x120}, {"-y", 0x122},
+    {"u+", 0x140}, {"-u", 0x142}, {"s+", 0x160}, {"-s", 0x162}, {"", 0}};
+
+inline constexpr RegisterName auto_step2_registers[] = {
+    {"x++", 0x101}, {"--x", 0x103}, {"y++", 0x121}, {"--y", 0x123},
+    {"u++", 0x141}, {"--u", 0x143}, {"s++", 0x161}, {"--s", 0x163}, {"", 0}};
+
+// expr,pc takes the value as the offset itself; expr,pcr computes it from a target address.
+inline constexpr RegisterName pc_registers[] = {{"pc", 0x0C}, {"", 0}};
+inline constexpr RegisterName pcr_registers[] = {{"pcr", 0x0C}, {"", 0}};
+
+// Bit 3 of a code marks an 8-bit register (a, b, cc, dp).
+inline constexpr RegisterName transfer_registers[] = {
+    {"d", 0x100}, {"x", 0x101}, {"y", 0x102}, {"u", 0x103}, {"s", 0x104},
+    {"pc", 0x105}, {"a", 0x108}, {"b", 0x109}, {"cc", 0x10A}, {"dp", 0x10B}, {"", 0}};
+
+// The two stack tables differ only in the register at bit 6: the other stack pointer.
+inline constexpr RegisterName s_stack_registers[] = {
+    {"cc", 0x01}, {"a", 0x02}, {"b", 0x04}, {"d", 0x06}, {"dp", 0x08},
+    {"x", 0x10}, {"y", 0x20}, {"u", 0x40}, {"pc", 0x80}, {"", 0}};
+
+inline constexpr RegisterName u_stack_registers[] = {
+    {"cc", 0x01}, {"a", 0x02}, {"b", 0x04}, {"d", 0x06}, {"dp", 0x08},
+    {"x", 0x10}, {"y", 0x20}, {"s", 0x40}, {"pc", 0x80}, {"", 0}};

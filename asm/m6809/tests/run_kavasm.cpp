@@ -1,0 +1,74 @@
+#include "run_kavasm.h"
+
+#include <cstdio>
+#include <regex>
+#include <sstream>
+
+namespace m6809_test {
+
+namespace {
+
+void read_object(const std::string &text, Assembly &result) {
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        result.rel_lines.push_back(line);
+        if (line.size() < 2 || line[0] != 'T' || line[1] != ' ') continue;
+        std::vector<std::uint8_t> bytes = hex_bytes(line.substr(2));
+        for (std::size_t i = 2; i < bytes.size(); ++i) result.code.push_back(bytes[i]);
+    }
+}
+
+void read_errors(Assembly &result) {
+    static const std::regex report(R"(\?Kavrix-Error-<([^>]*)> in line (\d+) of)");
+    for (std::sregex_iterator it(result.err.begin(), result.err.end(), report), end; it != end; ++it) {
+        result.letters.push_back((*it)[1]);
+        result.letters_by_line[std::stoi((*it)[2])] += (*it)[1];
+    }
+}
+
+} // namespace
+
+Assembly assemble(const std::string &source, const std::vector<std::string> &options,
+                  const std::map<std::string, std::string> &extra_files,
+                  const std::vector<std::string> &more_sources) {
+    kav_test::TempDir dir;
+    kav_test::write_file(dir / "prog.asm", source);
+    for (const auto &[name, contents] : extra_files) kav_test::write_file(dir / name, contents);
+    std::vector<std::string> args = options;
+    args.push_back("prog");
+    for (const auto &name : more_sources) args.push_back(name);
+    kav_test::RunOptions run;
+    run.cwd = dir.path;
+    run.stdin_closed = true;
+    kav_test::RunResult ran = kav_test::run_program(KAV_PROG_KAVASM, args, run);
+
+    Assembly result;
+    result.status = ran.timed_out || ran.signal ? -1 : ran.status;
+    result.err = ran.err;
+    if (kav_test::file_exists(dir / "prog.rel")) read_object(kav_test::read_file(dir / "prog.rel"), result);
+    if (kav_test::file_exists(dir / "prog.lst")) result.listing = kav_test::read_file(dir / "prog.lst");
+    read_errors(result);
+    return result;
+}
+
+std::vector<std::uint8_t> hex_bytes(const std::string &text) {
+    std::vector<std::uint8_t> bytes;
+    std::istringstream in(text);
+    std::string word;
+    while (in >> word) bytes.push_back(static_cast<std::uint8_t>(std::stoul(word, nullptr, 16)));
+    return bytes;
+}
+
+std::string hex_text(const std::vector<std::uint8_t> &bytes) {
+    std::string text;
+    char buf[4];
+    for (std::uint8_t b : bytes) {
+        std::snprintf(buf, sizeof buf, "%02X", b);
+        if (!text.empty()) text += ' ';
+        text += buf;
+    }
+    return text;
+}
+
+} // namespace m6809_test

@@ -1,0 +1,34 @@
+// Runs kavasm on a small source in a temporary directory and reads back what it wrote: the code
+// bytes of the object file's T lines, its other lines, and the error letters it reported.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "harness/harness.h"
+
+namespace m6809_test {
+
+struct Assembly {
+    int status = -1;
+    std::string err;
+    std::vector<std::uint8_t> code;     // T-line data bytes in order (location bytes dropped)
+    std::vector<std::string> rel_lines; // every line of the object file
+    std::vector<std::string> letters;   // the letters of each error report, in order
+    std::map<int, std::string> letters_by_line; // line number -> letters
+    std::string listing;
+};
+
+// Assembles `source` as prog.asm with the given options (default -o); `extra_files` are
+// written beside it (name -> contents) and `more_sources` are further command-line files.
+Assembly assemble(const std::string &source, const std::vector<std::string> &options = {"-o"},
+                  const std::map<std::string, std::string> &extra_files = {},
+                  const std::vector<std::string> &more_sources = {});
+
+// "A6 88 10" -> bytes
+std::vector<std::uint8_t> hex_bytes(const std::string &text);
+std::string hex_text(const std::vector<std::uint8_t> &bytes);
+
+} // namespace m6809_test

@@ -1,0 +1,10 @@
+// The 6809 encoder's entry points (defined in asm/m6809/).
+#pragma once
+
+#include "asm_state.h"
+
+// Assembles one machine statement (kinds 40 and up, .setdp, and any kind the statement
+// processor does not handle itself); the read position stands after the operation word.
+void assemble_machine(const Mnemonic &m);
+// Called by the driver at the start of every pass.
+void machine_pass_start();

@@ -1,0 +1,311 @@
+#include "statements.h"
+
+#include <string>
+
+#include "char_class.h"
+#include "conditionals.h"
+#include "debug_hooks.h"
+#include "errors.h"
+#include "expr.h"
+#include "lexer.h"
+#include "machine.h"
+#include "output/object_writer.h"
+#include "source_directives.h"
+#include "tables.h"
+
+namespace {
+
+// Sets the global or local flag of a symbol, clearing the other one.
+void set_scope_flag(Symbol *s, std::uint8_t flag) {
+    s->flags = static_cast<std::uint8_t>((s->flags & ~(SYM_GLOBAL | SYM_LOCAL)) | flag);
+}
+
+void temp_label_statement(int c) {
+    std::uint32_t n = static_cast<std::uint32_t>(c - '0');
+    while ((c = get_char()) >= '0' && c <= '9')
+        n = n * 10 + static_cast<std::uint32_t>(c - '0');
+    if (c != '$' || get_char() != ':')
+        raise_q();
+    define_temp_label(static_cast<std::int32_t>(n));
+    as.list_mode = LIST_ADDRESS;
+}
+
+void globl_directive(std::uint8_t flag) {
+    int c;
+    do {
+        std::string name;
+        read_name(name);
+        set_scope_flag(lookup_or_create(name), flag);
+    } while ((c = skip_blanks()) == ',');
+    unget_char(c);
+}
+
+void equ_directive(const Mnemonic &m) {
+    std::string name;
+    read_name(name);
+    if (skip_blanks() != ',')
+        raise_q();
+    assign_symbol(name, static_cast<int>(m.value));
+}
+
+void data_directive(const Mnemonic &m) {
+    int size = static_cast<int>(m.value);
+    int c;
+    do {
+        Expr e;
+        eval_expr(e, 0);
+        if ((e.reloc_flags & 0x0C) == 0x0C && size == 2)
+            raise_error('o');
+        emit_rel(size, e, 0);
+    } while ((c = skip_blanks()) == ',');
+    unget_char(c);
+}
+
+void ascii_directive(const Mnemonic &m) {
+    int delimiter = skip_blanks();
+    if (delimiter == 0)
+        raise_q();
+    int held = -1; // .ascis keeps back the last character to mark it
+    for (int c; (c = read_quoted_char(delimiter)) != -1;) {
+        if (m.value != 1) {
+            emit_abs(1, c & 0x7F);
+            continue;
+        }
+        if (held >= 0)
+            emit_abs(1, held);
+        held = c & 0x7F;
+    }
+    if (m.value == 1 && held >= 0)
+        emit_abs(1, held | 0x80);
+    if (m.value == 2)
+        emit_abs(1, 0);
+}
+
+void org_directive() {
+    if (as.current_area->flags & AREA_ABS_BIT) {
+        flush_pending();
+        location() = eval_absolute();
+        as.list_value = location();
+    } else {
+        raise_error('o');
+    }
+    flush_pending();
+    as.list_mode = LIST_ADDRESS;
+}
+
+void block_directive(const Mnemonic &m) {
+    Expr e;
+    eval_expr(e, 0);
+    reserve_record_room(1000, 1000);
+    location() = static_cast<std::int32_t>(static_cast<std::uint32_t>(location()) +
+                                           m.value * static_cast<std::uint32_t>(e.value));
+    as.list_mode = LIST_BLOCK;
+}
+
+void even_directive(const Mnemonic &m) {
+    flush_pending();
+    if (m.value == 0)
+        location() = (location() + 1) & ~1;
+    else
+        location() |= 1;
+    as.list_value = location();
+    as.list_mode = LIST_ADDRESS;
+}
+
+void error_directive() {
+    if (more_operands()) {
+        Expr e;
+        eval_expr(e, 0);
+        if (e.value != 0)
+            raise_error('e');
+    }
+    as.list_mode = LIST_SOURCE;
+}
+
+void end_directive() {
+    if (!more_operands())
+        return;
+    Expr e;
+    eval_expr(e, 0);
+    Symbol *s = lookup_or_create(".__.END.");
+    if (s->type == SYM_DEFINED && !(s->flags & SYM_ASSIGNED))
+        raise_error('m');
+    s->type = SYM_DEFINED;
+    s->area = e.area;
+    s->value = e.value;
+    s->flags |= SYM_ASSIGNED;
+    as.list_value = e.value;
+    as.list_mode = LIST_VALUE;
+}
+
+// The optional argument of .list, .nlist and .page: false when absent.
+bool listing_argument() {
+    if (!more_operands())
+        return false;
+    return eval_absolute() != 0;
+}
+
+void list_directive(const Mnemonic &m) {
+    bool argument = listing_argument();
+    as.list_mode = LIST_NONE;
+    if (!argument && as.skip_depth != 0)
+        return;
+    if (m.value == 0) {
+        if (as.nlist_depth > 0)
+            --as.nlist_depth;
+    } else {
+        ++as.nlist_depth;
+    }
+}
+
+void page_directive() {
+    bool argument = listing_argument();
+    as.list_mode = LIST_NONE;
+    if (!argument && as.nlist_depth != 0)
+        return;
+    as.page_line = 60;
+}
+
+void machine_statement(const Mnemonic &m) {
+    assemble_machine(m);
+    if (as.pass_index == 1 && as.include_depth < 0) {
+        if (as.opt_noice)
+            add_line_symbol(NOICE_LINE_FORMAT);
+        if (as.opt_sdcc)
+            add_line_symbol(SDCC_LINE_FORMAT);
+    }
+}
+
+// Runs a directive of the core or hands the statement to the encoder.
+void run_operation(const Mnemonic &m) {
+    switch (m.kind) {
+    case DIR_TITLE: title_directive(m); as.list_mode = LIST_SOURCE; break;
+    case DIR_MODULE: module_directive(); as.list_mode = LIST_SOURCE; break;
+    case DIR_INCLUDE: include_directive(); break;
+    case DIR_AREA: area_directive(); as.list_mode = LIST_SOURCE; break;
+    case DIR_BANK: bank_directive(); as.list_mode = LIST_SOURCE; break;
+    case DIR_ORG: org_directive(); break;
+    case DIR_RADIX: radix_directive(); as.list_mode = LIST_SOURCE; break;
+    case DIR_GLOBL: globl_directive(SYM_GLOBAL); as.list_mode = LIST_SOURCE; break;
+    case DIR_LOCAL: globl_directive(SYM_LOCAL); as.list_mode = LIST_SOURCE; break;
+    case DIR_EQU: equ_directive(m); break;
+    case DIR_DATA: data_directive(m); break;
+    case DIR_BLOCK: block_directive(m); break;
+    case DIR_ASCII: ascii_directive(m); break;
+    case DIR_DEFINE: define_directive(m); as.list_mode = LIST_SOURCE; break;
+    case DIR_EVEN: even_directive(m); break;
+    case DIR_MSG: msg_directive(); as.list_mode = LIST_SOURCE; break;
+    case DIR_ERROR: error_directive(); break;
+    case DIR_END: end_directive(); break;
+    default: machine_statement(m); break;
+    }
+}
+
+// Returns false when the line is finished.
+bool operation(const std::string &name) {
+    const Mnemonic *m = find_mnemonic(name);
+    if (!m) {
+        if (as.skip_depth != 0)
+            return false;
+        std::size_t saved = as.line_pos;
+        std::string second;
+        read_name(second);
+        const Mnemonic *equ = find_mnemonic(second);
+        if (equ && equ->kind == DIR_EQU) {
+            assign_symbol(name, static_cast<int>(equ->value));
+            return true;
+        }
+        as.line_pos = saved;
+        as.list_mode = LIST_CODE;
+        raise_error('o');
+        return false;
+    }
+    as.list_mode = as.skip_depth != 0 ? LIST_SOURCE : LIST_CODE;
+    switch (m->kind) {
+    case DIR_COND: conditional_directive(*m); return false;
+    case DIR_LIST: list_directive(*m); return false;
+    case DIR_PAGE: page_directive(); return false;
+    default: break;
+    }
+    if (as.skip_depth != 0)
+        return false;
+    run_operation(*m);
+    return true;
+}
+
+// One statement starting with c; returns false when the line is finished.
+bool statement(int c) {
+    if (class_of(c) & CC_DIGIT) {
+        if (as.skip_depth != 0)
+            return false;
+        temp_label_statement(c);
+        return true;
+    }
+    if (!(class_of(c) & CC_LETTER)) {
+        if (as.skip_depth != 0)
+            return false;
+        raise_q();
+    }
+    std::string name;
+    read_name(name, c);
+    c = skip_blanks();
+    if (c == ':') {
+        if (as.skip_depth != 0)
+            return false;
+        c = get_char();
+        bool global = c == ':';
+        if (!global)
+            unget_char(c);
+        define_label(lookup_or_create(name), global);
+        as.list_mode = LIST_ADDRESS;
+        return true;
+    }
+    if (c == '=') {
+        if (as.skip_depth != 0)
+            return false;
+        c = get_char();
+        int kind = c == '=' ? 1 : c == ':' ? 2 : 0;
+        if (kind == 0)
+            unget_char(c);
+        assign_symbol(name, kind);
+        return true;
+    }
+    unget_char(c);
+    return operation(name);
+}
+
+} // namespace
+
+void assign_symbol(const std::string &name, int kind) {
+    Expr e;
+    eval_expr(e, 0);
+    Symbol *s = lookup_or_create(name);
+    if (s == as.dot) {
+        flush_pending();
+        if (e.external || e.area != as.current_area)
+            raise_error('.');
+        location() = e.value;
+    } else {
+        if (kind == 1)
+            set_scope_flag(s, SYM_GLOBAL);
+        else if (kind == 2)
+            set_scope_flag(s, SYM_LOCAL);
+        if (e.external)
+            raise_r();
+        else
+            s->area = e.area;
+        s->flags |= SYM_ASSIGNED;
+        s->type = SYM_DEFINED;
+        s->value = e.value;
+    }
+    as.list_value = e.value;
+    as.list_mode = LIST_VALUE;
+}
+
+void assemble_line() {
+    as.list_value = location();
+    as.list_mode = LIST_SOURCE;
+    for (int c = next_item(); c != 0; c = next_item())
+        if (!statement(c))
+            return;
+}

@@ -1,0 +1,289 @@
+#include "tables.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "char_class.h"
+#include "directive_table.h"
+#include "driver.h"
+#include "errors.h"
+#include "output/object_writer.h"
+
+#if __has_include("m6809/instruction_table.h")
+#include "m6809/instruction_table.h"
+#define KAV_HAVE_MACHINE_ROWS 1
+#else
+#define KAV_HAVE_MACHINE_ROWS 0
+#endif
+
+namespace {
+
+constexpr std::size_t STRING_CHUNK = 1024;
+
+int name_hash(std::string_view name, bool folded) {
+    unsigned sum = 0;
+    for (char c : name)
+        sum += folded ? static_cast<unsigned char>(fold(static_cast<unsigned char>(c)))
+                      : static_cast<unsigned char>(c);
+    return static_cast<int>(sum % HASH_CHAINS);
+}
+
+// Look-up key of a name: as written, or folded when the table ignores case. Folded keys are
+// built in a reused buffer so that a look-up allocates nothing.
+std::string_view folded_key(std::string_view name) {
+    static std::string buffer;
+    buffer.assign(name);
+    for (char &c : buffer)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + ('a' - 'A'));
+    return buffer;
+}
+
+std::string_view symbol_key(std::string_view name) {
+    return as.opt_fold_case ? folded_key(name) : name;
+}
+
+void insert_mnemonic(const MnemonicRow &row) {
+    Mnemonic &m = as.mnemonic_store.emplace_back();
+    m.name = row.name;
+    m.kind = row.kind;
+    m.flags = row.flags;
+    m.value = row.value;
+    int h = name_hash(m.name, true);
+    m.next = as.mnemonic_chains[static_cast<std::size_t>(h)];
+    as.mnemonic_chains[static_cast<std::size_t>(h)] = &m;
+    std::string_view key = folded_key(m.name);
+    as.mnemonic_index.emplace(store_string(key), &m);
+}
+
+Symbol *insert_symbol(std::string_view name) {
+    Symbol &s = as.symbol_store.emplace_back();
+    s.name = store_string(name);
+    int h = name_hash(name, as.opt_fold_case != 0);
+    s.next = as.symbol_chains[static_cast<std::size_t>(h)];
+    as.symbol_chains[static_cast<std::size_t>(h)] = &s;
+    std::string_view key = as.opt_fold_case ? store_string(folded_key(name)) : s.name;
+    as.symbol_index.emplace(key, &s);
+    return &s;
+}
+
+Symbol *insert_builtin(const char *name, std::uint8_t flags) {
+    Symbol *s = insert_symbol(name);
+    s->type = SYM_DEFINED;
+    s->flags = flags;
+    return s;
+}
+
+Bank *new_bank(const char *name, const char *suffix, std::uint16_t number, std::uint16_t flags) {
+    Bank &b = as.bank_store.emplace_back();
+    b.name = name;
+    b.suffix = suffix;
+    b.number = number;
+    b.flags = flags;
+    b.next = as.bank_list;
+    as.bank_list = &b;
+    return &b;
+}
+
+Area *new_area(const char *name, Bank *bank, std::uint16_t number, std::uint16_t flags) {
+    Area &a = as.area_store.emplace_back();
+    a.name = name;
+    a.bank = bank;
+    a.number = number;
+    a.flags = flags;
+    a.next = as.area_list;
+    as.area_list = &a;
+    return &a;
+}
+
+// Temporary labels are found through one index keyed by scope and number, so that a scope
+// with thousands of them costs nothing per look-up; each scope still keeps its own list.
+struct TempKey {
+    const Symbol *scope;
+    std::int32_t number;
+    bool operator==(const TempKey &) const = default;
+};
+struct TempKeyHash {
+    std::size_t operator()(const TempKey &k) const {
+        return std::hash<const void *>()(k.scope) ^ (static_cast<std::size_t>(k.number) * 0x9E3779B97F4A7C15ull);
+    }
+};
+std::unordered_map<TempKey, TempSymbol *, TempKeyHash> temp_index;
+
+} // namespace
+
+void *allocate(std::size_t size) {
+    // operator new reports exhaustion through the new handler ("Out of space!", status 3)
+    return ::operator new(size);
+}
+
+const char *store_string(std::string_view text) {
+    std::size_t need = text.size() + 1;
+    if (need > as.string_chunk_left) {
+        std::size_t chunk = need > STRING_CHUNK ? need : STRING_CHUNK;
+        as.string_chunks.emplace_back(new char[chunk]);
+        as.string_chunk_next = as.string_chunks.back().get();
+        as.string_chunk_left = chunk;
+    }
+    char *copy = as.string_chunk_next;
+    std::memcpy(copy, text.data(), text.size());
+    copy[text.size()] = '\0';
+    as.string_chunk_next += need;
+    as.string_chunk_left -= need;
+    return copy;
+}
+
+bool names_equal_folded(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (fold(static_cast<unsigned char>(a[i])) != fold(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+bool symbol_names_equal(std::string_view a, std::string_view b) {
+    return as.opt_fold_case ? names_equal_folded(a, b) : a == b;
+}
+
+void init_tables() {
+    as.mnemonic_chains.fill(nullptr);
+    for (const MnemonicRow &row : directive_rows)
+        insert_mnemonic(row);
+#if KAV_HAVE_MACHINE_ROWS
+    for (const MnemonicRow &row : machine_rows) {
+        insert_mnemonic(row);
+        if (row.flags & 0x20)
+            break;
+    }
+#endif
+    as.symbol_chains.fill(nullptr);
+    as.dot = insert_builtin(".", 0);
+    as.abs_symbol = insert_builtin(".__.ABS.", SYM_GLOBAL | SYM_ASSIGNED);
+    insert_builtin(".__.CPU.", SYM_LOCAL | SYM_ASSIGNED | SYM_LAST);
+
+    Bank *cseg = new_bank("_CSEG", nullptr, 0, 0);
+    Bank *dseg = new_bank("_DSEG", "_DS", 1, BANK_FSFX);
+    as.code_area = new_area("_CODE", cseg, 0, 0xC080);
+    new_area("_DATA", dseg, 1, 0xC0C0);
+    as.current_area = as.code_area;
+    as.dot->area = as.code_area;
+}
+
+Mnemonic *find_mnemonic(std::string_view name) {
+    auto it = as.mnemonic_index.find(folded_key(name));
+    return it == as.mnemonic_index.end() ? nullptr : it->second;
+}
+
+Symbol *find_symbol(std::string_view name) {
+    auto it = as.symbol_index.find(symbol_key(name));
+    return it == as.symbol_index.end() ? nullptr : it->second;
+}
+
+Symbol *lookup_or_create(std::string_view name) {
+    if (Symbol *s = find_symbol(name))
+        return s;
+    return insert_symbol(name);
+}
+
+Area *find_area(std::string_view name) {
+    for (Area *a = as.area_list; a; a = a->next)
+        if (names_equal_folded(a->name, name))
+            return a;
+    return nullptr;
+}
+
+Bank *find_bank(std::string_view name) {
+    for (Bank *b = as.bank_list; b; b = b->next)
+        if (names_equal_folded(b->name, name))
+            return b;
+    return nullptr;
+}
+
+Area *area_by_number(int number) {
+    for (Area *a = as.area_list; a; a = a->next)
+        if (a->number == number)
+            return a;
+    return nullptr;
+}
+
+Bank *bank_by_number(int number) {
+    for (Bank *b = as.bank_list; b; b = b->next)
+        if (b->number == number)
+            return b;
+    return nullptr;
+}
+
+void switch_area(Area *area) {
+    as.current_area->size = location();
+    as.current_area->saved_shrink = as.phase_shrink;
+    as.current_area = area;
+    as.dot->area = area;
+    location() = area->size;
+    as.phase_shrink = area->saved_shrink;
+    flush_pending();
+}
+
+void check_phase(Area *area, std::int32_t value) {
+    if (area != as.current_area || value != location())
+        raise_error('p');
+}
+
+void make_undefined_global() {
+    for (Symbol *head : as.symbol_chains)
+        for (Symbol *s = head; s; s = s->next)
+            if (s->type == SYM_UNDEFINED && !(s->flags & SYM_LOCAL))
+                s->flags |= SYM_GLOBAL;
+}
+
+void make_defined_global() {
+    for (Symbol *head : as.symbol_chains)
+        for (Symbol *s = head; s; s = s->next)
+            if (s->type == SYM_DEFINED && s != as.dot && !(s->flags & SYM_LOCAL))
+                s->flags |= SYM_GLOBAL;
+}
+
+void define_label(Symbol *sym, bool global) {
+    as.temp_scope = sym;
+    if (sym == as.dot)
+        raise_q();
+    if (as.pass_index == 0 && sym->type == SYM_DEFINED && !(sym->flags & SYM_ASSIGNED))
+        sym->flags |= SYM_MULTIPLE;
+    if (sym->flags & SYM_MULTIPLE)
+        raise_error('m');
+    sym->type = SYM_DEFINED;
+    check_phase(sym->area, sym->value);
+    as.phase_shrink = sym->value - location();
+    sym->area = as.current_area;
+    sym->value = location();
+    if (global)
+        sym->flags |= SYM_GLOBAL;
+}
+
+TempSymbol *find_temp_label(std::int32_t number) {
+    auto it = temp_index.find(TempKey{as.temp_scope, number});
+    return it == temp_index.end() ? nullptr : it->second;
+}
+
+void define_temp_label(std::int32_t number) {
+    TempSymbol *t = find_temp_label(number);
+    if (t) {
+        if (as.pass_index == 0)
+            t->flags |= SYM_MULTIPLE;
+    } else {
+        TempSymbol &n = as.temp_store.emplace_back();
+        n.number = number;
+        n.next = as.temp_scope->temp_list;
+        as.temp_scope->temp_list = &n;
+        temp_index.emplace(TempKey{as.temp_scope, number}, &n);
+        t = &n;
+    }
+    if (t->flags & SYM_MULTIPLE)
+        raise_error('m');
+    check_phase(t->area, t->value);
+    as.phase_shrink = t->value - location();
+    t->area = as.current_area;
+    t->value = location();
+}

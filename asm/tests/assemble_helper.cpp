@@ -1,0 +1,62 @@
+#include "assemble_helper.h"
+
+#include <sstream>
+
+using namespace kav_test;
+
+std::vector<std::string> split_lines(const std::string &text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+Assembled assemble(const std::string &source, std::vector<std::string> options) {
+    TempDir dir;
+    write_file(dir / "prog.asm", source);
+    options.push_back("prog");
+    RunOptions run;
+    run.cwd = dir.path;
+    run.stdin_closed = true;
+    RunResult r = run_program(KAV_PROG_KAVASM, options, run);
+    Assembled a;
+    a.status = r.status;
+    a.out = r.out;
+    a.err = r.err;
+    if (file_exists(dir / "prog.rel"))
+        a.rel = read_file(dir / "prog.rel");
+    a.lines = split_lines(a.rel);
+    return a;
+}
+
+std::vector<std::string> record_lines(const Assembled &a) {
+    std::vector<std::string> out;
+    bool started = false;
+    for (const std::string &line : a.lines) {
+        started = started || (!line.empty() && line[0] == 'T');
+        if (started)
+            out.push_back(line);
+    }
+    return out;
+}
+
+std::vector<std::string> header_lines(const Assembled &a) {
+    std::vector<std::string> out;
+    for (const std::string &line : a.lines) {
+        if (!line.empty() && line[0] == 'T')
+            break;
+        out.push_back(line);
+    }
+    return out;
+}
+
+std::string first_error_letters(const std::string &err) {
+    const std::string prefix = "?Kavrix-Error-<";
+    std::size_t p = err.find(prefix);
+    if (p == std::string::npos)
+        return "";
+    std::size_t start = p + prefix.size();
+    std::size_t end = err.find('>', start);
+    return err.substr(start, end - start);
+}

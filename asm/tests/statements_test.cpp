@@ -1,0 +1,191 @@
+// Statements and directives of the core, checked through the object file they produce.
+#include <gtest/gtest.h>
+
+#include "assemble_helper.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct StatementCase {
+    const char *what;
+    std::string source;
+    Lines records;        // T/R lines of the object file
+    std::string letters;  // letters of the first error report ("" for none)
+    int status;
+};
+
+class Statements : public ::testing::TestWithParam<StatementCase> {};
+
+TEST_P(Statements, ObjectRecordsAndErrors) {
+    const StatementCase &c = GetParam();
+    Assembled a = assemble(c.source);
+    EXPECT_EQ(a.status, c.status) << c.what << "\n" << a.err;
+    EXPECT_EQ(record_lines(a), c.records) << c.what;
+    EXPECT_EQ(first_error_letters(a.err), c.letters) << c.what << "\n" << a.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Statements,
+    ::testing::Values(
+        StatementCase{"labels before data, two labels on one line",
+                      "lab: lab2:: .byte lab2\n",
+                      {"T 00 00 00 00", "R 00 00 00 00 00 02 00 00"}, "", 0},
+        StatementCase{"several assignments on one line",
+                      "a = 1 b = 2\n .byte a, b\n", {"T 00 00 01 02", "R 00 00 00 00"}, "", 0},
+        StatementCase{"both forms of .equ",
+                      "x .equ 5\n .equ y, 6\n .lclequ w, 7\n .byte x, y, w\n",
+                      {"T 00 00 05 06 07", "R 00 00 00 00"}, "", 0},
+        StatementCase{"forward references resolve",
+                      " .word later\n .byte later-here\nhere: .byte 0\nlater: .byte 0\n",
+                      {"T 00 00 00 04 01 00 00", "R 00 00 00 00 00 02 00 00"}, "", 0},
+        StatementCase{"unknown word alone", "frob\n", {}, "q", 2},
+        StatementCase{"unknown word and another name", "frob zap\n", {}, "o", 2},
+        StatementCase{"statement starting with an operator", " +\n", {}, "q", 2},
+        StatementCase{"temporary label without $:", "1$ .byte 1\n", {}, "q", 2},
+        StatementCase{"label named dot", ".: .byte 1\n", {}, "q", 2},
+        StatementCase{"location counter moved forward", " . = . + 4\n .byte 1\n",
+                      {"T 00 04 01", "R 00 00 00 00"}, "", 0},
+        StatementCase{"location counter set to an absolute value", " . = 0x100\n .byte 1\n",
+                      {"T 01 00 01", "R 00 00 00 00"}, ".", 2},
+        StatementCase{"org in a relocatable area", " .org 0x100\n .byte 1\n",
+                      {"T 00 00 01", "R 00 00 00 00"}, "o", 2},
+        StatementCase{"org in an absolute area", " .area A (ABS)\n .org 0x100\n .byte 1\n",
+                      {"T 01 00 01", "R 00 00 00 02"}, "", 0},
+        StatementCase{"blkw and negative blkb", " .blkw 3\n .blkb -1\n .byte 9\n",
+                      {"T 00 05 09", "R 00 00 00 00"}, "", 0},
+        StatementCase{"ascii family",
+                      " .ascii /AB/\n .asciz //\n .ascis /AB/\n .fcc 'xy'\n .ascis //\n"
+                      " .strz \"\\101\"\n",
+                      {"T 00 00 41 42 00 41 C2 78 79 41 00", "R 00 00 00 00"}, "", 0},
+        StatementCase{"ascii clears bit 7 of escapes", " .ascii /\\377/\n",
+                      {"T 00 00 7F", "R 00 00 00 00"}, "", 0},
+        StatementCase{"unclosed ascii keeps what it emitted", " .ascii /AB\n",
+                      {"T 00 00 41 42", "R 00 00 00 00"}, "q", 2},
+        StatementCase{"ascii without text", " .ascii\n", {}, "q", 2},
+        StatementCase{"byte without operand", " .byte\n", {}, "q", 2},
+        StatementCase{"values are cut to the item size", " .byte 300\n .word 0x12345\n",
+                      {"T 00 00 2C 23 45", "R 00 00 00 00"}, "", 0},
+        StatementCase{"error and assume", " .error 0\n .error\n .assume 0\n .assume 2\n", {},
+                      "e", 2},
+        StatementCase{"end with an operand does not end the source",
+                      "start: .byte 1\n .end start\n .byte 2\n",
+                      {"T 00 00 01 02", "R 00 00 00 00"}, "", 0},
+        StatementCase{"end on a label", ".__.END.: .byte 1\n .end 0\n",
+                      {"T 00 00 01", "R 00 00 00 00"}, "m", 2},
+        StatementCase{"label defined twice", "a: .byte 1\na: .byte 2\n",
+                      {"T 00 00 01 02", "R 00 00 00 00"}, "m", 2},
+        StatementCase{"assigned then labelled is no redefinition", "a = 5\na: .byte a\n",
+                      {"T 00 00 00 00", "R 00 00 00 00 00 02 00 00"}, "", 0},
+        StatementCase{"temporary labels per scope",
+                      "one: 1$: .byte 1$\ntwo: .byte 1$\n1$: .byte 1$\n",
+                      {"T 00 00 00 00 00 00 00 00",
+                       "R 00 00 00 00 00 02 00 00 00 04 00 00",
+                       "T 00 03 00 03", "R 00 00 00 00 00 02 00 00"},
+                      "", 0},
+        StatementCase{"temporary label defined twice in one scope",
+                      "one: 1$: .byte 0\n1$: .byte 0\n",
+                      {"T 00 00 00 00", "R 00 00 00 00"}, "m", 2},
+        StatementCase{"assignment relative to an external symbol",
+                      " .globl ext\nx = ext+1\n .byte x\n", {"T 00 00 01", "R 00 00 00 00"}, "r",
+                      2},
+        StatementCase{"global assignment", "g == 3\nl =: 4\n .byte g, l\n",
+                      {"T 00 00 03 04", "R 00 00 00 00"}, "", 0},
+        StatementCase{"first-pass-only errors do not count",
+                      " .byte fwd\nfwd = 3\n", {"T 00 00 03", "R 00 00 00 00"}, "", 0},
+        StatementCase{"comment after statements",
+                      " .byte 1 ; .byte 2\n; only a comment\n\n",
+                      {"T 00 00 01", "R 00 00 00 00"}, "", 0},
+        StatementCase{"further statement after a directive", " .byte 1 .byte 2\n",
+                      {"T 00 00 01 02", "R 00 00 00 00"}, "", 0},
+        StatementCase{"radix letters", " .radix o\n .byte 17, 0d17\n .radix\n .byte 17\n"
+                      " .radix X\n .byte 10\n .radix b\n .byte 101\n .radix @\n .byte 10\n",
+                      {"T 00 00 0F 11 11 10 05 08", "R 00 00 00 00"}, "", 0},
+        StatementCase{"radix with a word uses its first letter", " .radix hex\n", {}, "q", 2},
+        StatementCase{"radix with an unknown letter", " .radix k\n .byte 10\n",
+                      {"T 00 00 0A", "R 00 00 00 00"}, "q", 2},
+        StatementCase{"module restated", " .module abc\n .module abc\n .module ABC\n", {},
+                      "m", 2},
+        StatementCase{"globl without a name", " .globl\n", {}, "q", 2}));
+
+TEST(Statements, PhaseErrorWhenALabelMovesBetweenPasses) {
+    // x's size depends on a later definition: .blkb reserves a different amount per pass.
+    Assembled a = assemble(" .blkb n\nl: .byte 0\n .ifdef late\nn = 2\n .else\nn = 1\n .endif\nlate:\n");
+    EXPECT_EQ(a.status, 0) << a.err;  // pass 1 and 2 agree, pass 0's value does not count
+
+    Assembled p = assemble("a: .byte 0\n .ifdef b\n .byte 0\n .endif\nb: .byte 0\n .ifdef c\n"
+                           " .blkb a\n .endif\nc:\n");
+    EXPECT_EQ(p.status, 0) << p.err;
+}
+
+TEST(Statements, ErrorReportFormat) {
+    Assembled a = assemble(" .byte 1\n .byte nosuch/0\n .error 1 ; why\n");
+    EXPECT_EQ(a.status, 2);
+    EXPECT_EQ(a.err,
+              "?Kavrix-Error-<uz> in line 2 of prog.asm\n"
+              "              <u> undefined symbol encountered during assembly\n"
+              "              <z> divide by zero or mod of zero error\n"
+              "?Kavrix-Error-<e> in line 3 of prog.asm\n"
+              "              <e>  .error 1 ; why\n");
+}
+
+TEST(Statements, ThirdLetterIsDroppedButCounts) {
+    Assembled a = assemble(" .byte 1/0 + u1 + (l: 1 + l)\n .byte u2 + u3 + u4\n");
+    EXPECT_EQ(a.status, 2);
+    EXPECT_EQ(first_error_letters(a.err), "zu");
+    EXPECT_NE(a.err.find("?Kavrix-Error-<u> in line 2 of prog.asm\n"), std::string::npos);
+}
+
+TEST(Statements, GlobalOptions) {
+    // -g: referenced-only symbols become global references; .local ones stay local
+    Assembled g = assemble(" .local loc\n .byte ref, loc\n", {"-g", "-o"});
+    EXPECT_EQ(g.status, 2);  // loc stays undefined and local
+    Lines head = header_lines(g);
+    EXPECT_NE(std::find(head.begin(), head.end(), "S ref Ref0000"), head.end());
+    EXPECT_EQ(std::find(head.begin(), head.end(), "S loc Ref0000"), head.end());
+
+    // -a: every defined user symbol becomes global, "." excepted
+    Assembled a = assemble("lab: .byte 1\nval = 7\n .lclequ hid, 1\n", {"-a", "-o"});
+    EXPECT_EQ(a.status, 0) << a.err;
+    Lines ah = header_lines(a);
+    EXPECT_NE(std::find(ah.begin(), ah.end(), "S val Def0007"), ah.end());
+    EXPECT_NE(std::find(ah.begin(), ah.end(), "S lab Def0000"), ah.end());
+    EXPECT_EQ(std::find(ah.begin(), ah.end(), "S hid Def0001"), ah.end());
+    EXPECT_EQ(ah[1], "H 2 areas 3 global symbols 2 banks 1 modes");
+}
+
+TEST(Statements, FoldCaseOption) {
+    std::string source = "Loop: .byte 1\n .word LOOP\n";
+    EXPECT_EQ(assemble(source).status, 2);
+    Assembled z = assemble(source, {"-z", "-o"});
+    EXPECT_EQ(z.status, 0) << z.err;
+    // mnemonics, areas and banks ignore case either way
+    EXPECT_EQ(assemble(" .BYTE 1\n .AREA _code\n .Bank _cseg\n").status, 0);
+}
+
+TEST(Statements, MsgIsPrintedOnceInTheFinalPass) {
+    Assembled a = assemble(" .msg /hello; world/\n .msg\n .msg /x/ .byte 1\n");
+    EXPECT_EQ(a.status, 0) << a.err;
+    EXPECT_EQ(a.out, "\nhello; world\n\nx\n");
+    Assembled bad = assemble(" .msg /unclosed\n");
+    EXPECT_EQ(first_error_letters(bad.err), "q");
+}
+
+TEST(Statements, LongPhysicalLinesAreSeveralLines) {
+    // 200 characters: read as 127 and 73, so the line after them is line 3
+    std::string first = " .byte 1" + std::string(119, ' ');
+    std::string line = first + ".byte 2" + std::string(66, ' ');
+    ASSERT_EQ(line.size(), 200u);
+    Assembled a = assemble(line + "\n .byte nosuch\n");
+    EXPECT_EQ(a.status, 2);
+    EXPECT_NE(a.err.find("in line 3 of prog.asm"), std::string::npos) << a.err;
+    EXPECT_EQ(record_lines(a), (Lines{"T 00 00 01 02 00", "R 00 00 00 00"}));
+}
+
+TEST(Statements, CarriageReturnsAndHighBitsAreRead) {
+    Assembled a = assemble(" .byte\r 1\r\n .by\xf4\xe5 2\n");
+    EXPECT_EQ(a.status, 0) << a.err;
+    EXPECT_EQ(record_lines(a), (Lines{"T 00 00 01 02", "R 00 00 00 00"}));
+}
+
+} // namespace

@@ -1,0 +1,17 @@
+// Every text cartsend prints beyond the shared image-preparation lines, kept together so they can
+// be checked against each other at a glance. All go to standard output.
+#pragma once
+
+// Serial link.
+inline constexpr const char *MSG_TCGETATTR_FAILED = "Error from tcgetattr: %s\n";
+inline constexpr const char *MSG_TCSETATTR_FAILED = "Error from tcsetattr: %s\n";
+inline constexpr const char *MSG_SEND_STALLED = "ERROR: cartridge stopped accepting data\n";
+
+// Upload protocol.
+inline constexpr const char *MSG_NO_CONNECTION = "ERROR: unable to open quendrix connection..\n";
+inline constexpr const char *MSG_NO_HEADER_SYNC = "ERROR: no header sync\n";
+inline constexpr const char *MSG_WRONG_HEADER_SYNC = "ERROR: wrong header sync (%i != 0)\n";
+inline constexpr const char *MSG_SENDING_BANK = "sending bank %i, size %i\n";
+inline constexpr const char *MSG_NO_BANK_SYNC = "ERROR: no bank %i sync\n";
+inline constexpr const char *MSG_WRONG_BANK_SYNC = "ERROR: wrong bank %i sync (%i != %i)\n";
+inline constexpr const char *MSG_HIGH_BYTE = "0x%x ";

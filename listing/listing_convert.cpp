@@ -1,0 +1,113 @@
+#include "listing_convert.h"
+
+#include "text_lines.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::size_t READ_PIECE = 255;
+// A code line's comment starts at or after this display column, so that the expected bytes line
+// up in the converted source.
+constexpr int COMMENT_COLUMN = 32;
+
+bool passes_digit_test(const std::string &line, int column, int radix) {
+    int c = column_char(line, column);
+    return is_radix_digit(c, radix) || is_blank_class(c);
+}
+
+bool all_pass_digit_test(const std::string &line, int first, int last, int radix) {
+    for (int col = first; col <= last; ++col)
+        if (!passes_digit_test(line, col, radix))
+            return false;
+    return true;
+}
+
+int display_width(const std::string &text) {
+    int w = 0;
+    for (char c : text)
+        w = (c == '\t') ? (w / 8 + 1) * 8 : w + 1;
+    return w;
+}
+
+std::string text_from(const std::string &line, int column) {
+    if (static_cast<std::size_t>(column) > line.size())
+        return {};
+    return line.substr(static_cast<std::size_t>(column) - 1);
+}
+
+// Source text without its comment, tabbed out to the comment column, then ";" and the byte
+// columns from the first marker up to the last digit before `code_end`.
+std::string code_line_output(const std::string &line, const ListingLayout &layout, int code_end) {
+    const int scan_end = std::min(code_end - 1, static_cast<int>(line.size()));
+    int last_digit = 0;
+    for (int col = 1; col <= scan_end; ++col)
+        if (is_radix_digit(column_char(line, col), layout.radix))
+            last_digit = col;
+
+    std::string out = text_from(line, layout.text_column);
+    // The old comment goes wherever its ";" stands, even inside quotes: the converter knows
+    // nothing of the assembler's syntax.
+    if (std::size_t semi = out.find(';'); semi != std::string::npos)
+        out.erase(semi);
+    for (int w = display_width(out); w < COMMENT_COLUMN; w = (w / 8 + 1) * 8)
+        out.push_back('\t');
+    out.push_back(';');
+    const int first = layout.marker_column();
+    out.append(line, static_cast<std::size_t>(first) - 1,
+               static_cast<std::size_t>(last_digit + 1 - first));
+    return out;
+}
+
+} // namespace
+
+bool convert_line(const std::string &line, const ListingLayout &layout, std::string &out) {
+    int code_end = layout.code_field_end;
+    int slots = layout.bytes_per_line;
+    if (column_char(line, layout.open_bracket) == '[' &&
+        column_char(line, layout.close_bracket) == ']') {
+        // Octal and decimal listings write a space before the bracket.
+        code_end = layout.radix == 16 ? layout.open_bracket : layout.close_bracket - 4;
+        --slots;
+    }
+
+    if (!all_pass_digit_test(line, layout.address_first, layout.address_last, layout.radix))
+        return false;
+    for (int slot = 0; slot < slots; ++slot) {
+        int first = layout.byte_digit_column(slot);
+        if (!all_pass_digit_test(line, first, first + layout.digits_per_byte - 1, layout.radix))
+            return false;
+    }
+
+    bool code = true;
+    for (int d = 0; d < layout.digits_per_byte; ++d)
+        code = code && is_radix_digit(column_char(line, layout.first_byte_digit + d), layout.radix);
+
+    if (code) {
+        // No source text: a continuation line of a long byte list.
+        if (line.size() < static_cast<std::size_t>(layout.text_column))
+            return false;
+        out = code_line_output(line, layout, code_end);
+        return true;
+    }
+
+    for (int col = layout.number_first; col <= layout.number_last; ++col) {
+        int c = column_char(line, col);
+        if (!is_radix_digit(c, 10) && !is_blank_class(c))
+            return false;
+    }
+    out = text_from(line, layout.text_column);
+    return true;
+}
+
+void convert_listing(std::FILE *input, std::FILE *output, const ListingLayout &layout) {
+    std::string line;
+    std::string out;
+    while (read_line_piece(input, READ_PIECE, line)) {
+        clean_line(line);
+        if (!convert_line(line, layout, out))
+            continue;
+        out.push_back('\n');
+        std::fwrite(out.data(), 1, out.size(), output);
+    }
+}

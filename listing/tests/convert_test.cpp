@@ -1,0 +1,143 @@
+#include "listing_convert.h"
+#include "listing_lines.h"
+#include "text_lines.h"
+
+#include <gtest/gtest.h>
+
+using listing_lines::Byte;
+
+namespace {
+
+struct LayoutCase { int radix, width; };
+const LayoutCase all_layouts[] = {{16, 2}, {16, 3}, {16, 4}, {8, 2}, {8, 3},
+                                  {8, 4},  {10, 2}, {10, 3}, {10, 4}};
+
+// Cleans and converts one line; "<dropped>" when the converter drops it.
+std::string convert(std::string line, int radix = 16, int width = 2) {
+    clean_line(line);
+    std::string out;
+    return convert_line(line, listing_layout(radix, width), out) ? out : "<dropped>";
+}
+
+} // namespace
+
+TEST(Convert, EveryKindOfListedLineInEveryLayout) {
+    const std::vector<Byte> three = {{' ', 0x8E}, {' ', 0x12}, {' ', 0x34}};
+    const std::vector<Byte> marked = {{' ', 0xBD}, {'s', 0x01}, {'r', 0x02}};
+    for (const LayoutCase &k : all_layouts) {
+        SCOPED_TRACE(testing::Message() << "radix " << k.radix << " width " << k.width);
+        const auto code = [&](const std::vector<Byte> &bytes, int cycles, const std::string &text,
+                              const std::string &errors = "") {
+            return listing_lines::code_lines(k.radix, k.width, 0x1234, bytes, cycles, 7, text,
+                                             errors)[0];
+        };
+        const std::string cols = listing_lines::byte_columns(k.radix, three);
+
+        EXPECT_EQ(convert(code(three, -1, "start:  ldx #0x1234 ; load x"), k.radix, k.width),
+                  "start:  ldx #0x1234 \t\t;" + cols);
+        // The cycle count is not copied.
+        EXPECT_EQ(convert(code(three, 4, "\tldx\t#0x1234"), k.radix, k.width),
+                  "\tldx\t#0x1234\t\t;" + cols);
+        EXPECT_EQ(convert(code(marked, 8, "\tjsr\tfar"), k.radix, k.width),
+                  "\tjsr\tfar\t\t;" + listing_lines::byte_columns(k.radix, marked));
+        // Error letters are not the converter's business.
+        EXPECT_EQ(convert(code(three, -1, "\tnop", "ua"), k.radix, k.width), "\tnop\t\t\t;" + cols);
+
+        EXPECT_EQ(convert(listing_lines::source_line(k.width, 3, "\t.area\tDATA ; c"), k.radix,
+                          k.width),
+                  "\t.area\tDATA ; c");
+        EXPECT_EQ(convert(listing_lines::source_line(k.width, 4, ""), k.radix, k.width), "");
+        EXPECT_EQ(convert(listing_lines::value_line(k.radix, k.width, 0x2A, 5, "x = 42"),
+                          k.radix, k.width),
+                  "x = 42");
+        EXPECT_EQ(convert(listing_lines::address_line(k.radix, k.width, 0x100, 6, "buf: .blkb 4"),
+                          k.radix, k.width),
+                  "buf: .blkb 4");
+        // An instruction that generated no bytes lists as an address without code.
+        EXPECT_EQ(convert(code({}, -1, "here:"), k.radix, k.width), "here:");
+    }
+}
+
+TEST(Convert, LongByteListKeepsTheFirstLineAndDropsContinuations) {
+    for (const LayoutCase &k : all_layouts) {
+        SCOPED_TRACE(testing::Message() << "radix " << k.radix << " width " << k.width);
+        std::vector<Byte> bytes;
+        for (unsigned i = 0; i < 20; ++i)
+            bytes.push_back({' ', i});
+        const ListingLayout layout = listing_layout(k.radix, k.width);
+        const auto lines =
+            listing_lines::code_lines(k.radix, k.width, 0x10, bytes, -1, 9, "\t.db\tmany");
+        ASSERT_GT(lines.size(), 2u);
+        const std::vector<Byte> first(bytes.begin(), bytes.begin() + layout.bytes_per_line);
+        EXPECT_EQ(convert(lines[0], k.radix, k.width),
+                  "\t.db\tmany\t\t;" + listing_lines::byte_columns(k.radix, first));
+        for (std::size_t i = 1; i < lines.size(); ++i)
+            EXPECT_EQ(convert(lines[i], k.radix, k.width), "<dropped>") << lines[i];
+    }
+}
+
+TEST(Convert, TabsBringTheCommentToColumn32) {
+    struct Case { std::string text, expected; };
+    const Case cases[] = {
+        {";comment only", "\t\t\t\t;"},
+        {"nop", "nop\t\t\t\t;"},
+        {"a\tb", "a\tb\t\t\t;"},                 // width 9
+        {std::string(23, 'x'), std::string(23, 'x') + "\t\t;"},
+        {std::string(24, 'x'), std::string(24, 'x') + "\t;"},
+        {std::string(31, 'x'), std::string(31, 'x') + "\t;"},
+        {std::string(32, 'x'), std::string(32, 'x') + ";"},
+        {"\t\t\t\tx", "\t\t\t\tx;"},             // width 33
+        {"lda #';' ; c", "lda #'\t\t\t\t;"},     // cut at the first ";" even in quotes
+        {"x  ;", "x  \t\t\t\t;"},                // blanks before the ";" stay
+    };
+    for (const Case &k : cases) {
+        const std::string line = listing_lines::code_lines(16, 2, 0, {{' ', 0x12}}, -1, 1, k.text)[0];
+        EXPECT_EQ(convert(line), k.expected + " 12") << k.text;
+    }
+}
+
+TEST(Convert, LinesThatFailTheColumnTests) {
+    const char *dropped[] = {
+        "",
+        "\fKavrix Assembler V04.11  (Motorola 6809), page 1.",
+        "Hexidecimal [16-Bits]",
+        "Symbol Table",
+        "    answer         =   002A     | buf              0115",
+        "   0100 8E",                                   // slots past the end of the line
+        "       07 08 09",                              // continuation line
+        "   0100 8E 12 34 56 78 9A",                    // code without source text
+        "   01G0 8E                    1 x",            // not an address
+        "   0100 8E 1Z                 1 x",            // not a byte
+        "                           1x2 text",          // line number field
+    };
+    for (const char *line : dropped)
+        EXPECT_EQ(convert(line), "<dropped>") << line;
+    // A NUL inside the byte columns is neither digit nor blank.
+    std::string with_nul = "   0100 8E 12                 1 x";
+    with_nul[12] = '\0';
+    EXPECT_EQ(convert(with_nul), "<dropped>");
+}
+
+TEST(Convert, CodeLineReachesOnlyToTheLastDigitBeforeTheCycleCount) {
+    // Octal and decimal listings put a space before the opening bracket; the copied byte columns
+    // stop at the last digit of the last byte.
+    EXPECT_EQ(convert("   000017 020 256 231 [10]    8 \tldy\t[x]", 8), "\tldy\t[x]\t\t; 020 256 231");
+    EXPECT_EQ(convert("    00015 016 174     [ 2]    8 \tlda\t#", 10), "\tlda\t#\t\t; 016 174");
+    EXPECT_EQ(convert("   0100 8E 12 34 56 78[ 4]    8 x"), "x\t\t\t\t; 8E 12 34 56 78");
+    // A bracket pair alone does not make a code line of a source line.
+    EXPECT_EQ(convert("                      [ 4]    8 x"), "x");
+}
+
+TEST(Convert, GarbageAndVeryLongLinesNeverCutTheOutput) {
+    const std::string text(5000, 'y');
+    const std::string line = listing_lines::code_lines(16, 2, 0, {{' ', 0xAB}}, -1, 1, "z")[0];
+    EXPECT_EQ(convert(line.substr(0, line.size() - 1) + text), text + "; AB");
+
+    std::string binary;
+    for (int i = 0; i < 256; ++i)
+        binary.push_back(static_cast<char>(i));
+    EXPECT_EQ(convert(binary), "<dropped>");
+    std::string cleaned = binary;
+    clean_line(cleaned);
+    EXPECT_EQ(convert("                              1 " + binary), cleaned);
+}

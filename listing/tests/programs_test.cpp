@@ -1,0 +1,197 @@
+// kavcnv and kavscn run as a user runs them: command lines, messages, statuses and files.
+#include "harness/harness.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace kav_test;
+
+namespace {
+
+std::string fixture(const std::string &name) {
+    return std::string(KAV_SOURCE_DIR) + "/listing/tests/fixtures/" + name;
+}
+
+RunResult run_in(const TempDir &dir, const std::string &program,
+                 const std::vector<std::string> &args) {
+    RunOptions opts;
+    opts.cwd = dir.path;
+    opts.stdin_closed = true;
+    return run_program(program, args, opts);
+}
+
+const std::string CNV_USAGE = "\nKavrix Assembler Listing Converter V05.00"
+                              "\nThis program comes with ABSOLUTELY NO WARRANTY.\n\n"
+                              "Usage: [-dqx234] file\n"
+                              "  d    decimal listing\n"
+                              "  q    octal   listing\n"
+                              "  x    hex     listing (default)\n"
+                              "  2    16-Bit  address (default)\n"
+                              "  3    24-Bit  address\n"
+                              "  4    32-Bit  address\n"
+                              "\n";
+
+const std::string SCN_USAGE = "\nKavrix Assembler Listing Scanner V05.00"
+                              "\nThis program comes with ABSOLUTELY NO WARRANTY.\n\n"
+                              "Usage: [-dqx234i] file\n"
+                              "  d    decimal listing\n"
+                              "  q    octal   listing\n"
+                              "  x    hex     listing (default)\n"
+                              "  2    16-Bit  address (default)\n"
+                              "  3    24-Bit  address\n"
+                              "  4    32-Bit  address\n"
+                              "  i    ignore relocation flags\n"
+                              "\n";
+
+} // namespace
+
+TEST(Kavcnv, ConvertsListingFixtures) {
+    struct Case { std::vector<std::string> args; std::string expected; };
+    const Case cases[] = {
+        {{fixture("hex16.lst")}, "hex16.out"},
+        {{"-x2", fixture("hex16.lst")}, "hex16.out"},
+        // Options after the file name still apply; a lone "-" does nothing.
+        {{"-", fixture("oct16_cycles.lst"), "-Q"}, "oct16_cycles.out"},
+        {{"-dq", fixture("oct16_cycles.lst")}, "oct16_cycles.out"},
+    };
+    for (const Case &k : cases) {
+        TempDir dir;
+        RunResult r = run_in(dir, KAV_PROG_KAVCNV, k.args);
+        EXPECT_EQ(r.status, 0) << k.expected;
+        EXPECT_EQ(r.out, "\n");
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(read_file(dir / "a.out"), read_file(fixture(k.expected))) << k.expected;
+    }
+}
+
+TEST(Kavcnv, CommandLineFailures) {
+    TempDir dir;
+    RunResult r = run_in(dir, KAV_PROG_KAVCNV, {});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "\n");
+    EXPECT_EQ(r.err, CNV_USAGE);
+
+    r = run_in(dir, KAV_PROG_KAVCNV, {"-xz", fixture("hex16.lst")});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.err, CNV_USAGE);
+    EXPECT_FALSE(file_exists(dir / "a.out"));
+
+    r = run_in(dir, KAV_PROG_KAVCNV, {"nosuch.lst"});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.out, "\n\r\nFile nosuch.lst not found\r\n");
+    EXPECT_FALSE(file_exists(dir / "a.out"));
+
+    // The first file is taken (and a.out created) before the second is seen.
+    r = run_in(dir, KAV_PROG_KAVCNV, {fixture("hex16.lst"), fixture("hex16.lst")});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.out, "\n\r\nToo many files.\r\n");
+    EXPECT_TRUE(file_exists(dir / "a.out"));
+
+    TempDir blocked;
+    std::filesystem::create_directory(blocked / "a.out");
+    r = run_in(blocked, KAV_PROG_KAVCNV, {fixture("hex16.lst")});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.out, "\n\r\nFile a.out not opened\r\n");
+}
+
+TEST(Kavcnv, LongLinesAndGarbageNeverCrashOrCut) {
+    TempDir dir;
+    // A code line of exactly 255 characters comes out whole; a megabyte line and binary bytes
+    // are read in pieces and dropped or passed through, never a crash.
+    const std::string code_prefix = "   0100 8E 12 34              4 ";
+    const std::string long_text(255 - code_prefix.size(), 'w');
+    std::string binary;
+    for (int i = 1; i < 256; ++i)
+        if (i != '\n')
+            binary.push_back(static_cast<char>(i));
+    std::string input = code_prefix + long_text + "\r\n" + std::string(1 << 20, 'm') + "\n" +
+                        binary + "\n" + std::string(3, '\0') + "\n" +
+                        "                              9 \tnop\n";
+    write_file(dir / "junk.lst", input);
+    RunResult r = run_in(dir, KAV_PROG_KAVCNV, {"junk.lst"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(read_file(dir / "a.out"), long_text + "; 8E 12 34\n\tnop\n");
+}
+
+TEST(Kavscn, ScansListings) {
+    struct Case {
+        std::string file;
+        std::vector<std::string> options;
+        int status;
+        std::string out;
+    };
+    const std::string relisted = fixture("hex16_relisted.lst");
+    const std::string original = fixture("hex16.lst");
+    const Case cases[] = {
+        {relisted, {}, 0, "\n0 code error(s) found in file " + relisted + "\n\n"},
+        {relisted, {"-i"}, 0, "\n0 code error(s) found in file " + relisted + "\n\n"},
+        // A listing with ordinary comments: those lines are reported.
+        {original, {}, 2,
+         "\n''   0100 8E 12 34              4 start:\tldx\t#0x1234\t; load x''\r\n"
+         "''   0105 C6 3B                 6 \tldb\t#';\t; semicolon in a constant''\r\n"
+         "''   0125 39                   13 \trts\t\t; a comment that is long enough to need no "
+         "tab at all''\r\n"
+         "''   0127 12                   15 long_label_name:\tnop\t\t; x''\r\n"
+         "4 code error(s) found in file " + original + "\n\n"},
+        // The octal listing read as hexadecimal has nothing to compare.
+        {fixture("oct16_cycles.lst"), {"-q"}, 2,
+         "\n''   000000 216s001r000 [ 3]    3 \tldx\t#table\t; point at the table''\r\n"
+         "1 code error(s) found in file " + fixture("oct16_cycles.lst") + "\n\n"},
+        {fixture("hex16.out"), {}, 2, "\n?KAVSCN-E-Invalid File Format\n\n"},
+    };
+    for (const Case &k : cases) {
+        TempDir dir;
+        std::vector<std::string> args = k.options;
+        args.push_back(k.file);
+        RunResult r = run_in(dir, KAV_PROG_KAVSCN, args);
+        EXPECT_EQ(r.status, k.status) << k.file;
+        EXPECT_EQ(r.out, k.out) << k.file;
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+TEST(Kavscn, ReportsAChangedByte) {
+    TempDir dir;
+    std::string listing = read_file(fixture("hex16_relisted.lst"));
+    const std::string good = "   0110 20 EE ";
+    const std::size_t at = listing.find(good);
+    ASSERT_NE(at, std::string::npos);
+    listing.replace(at, good.size(), "   0110 20 EF ");
+    write_file(dir / "new.lst", listing);
+    RunResult r = run_in(dir, KAV_PROG_KAVSCN, {"new.lst"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "\n''   0110 20 EF                 9 \tbra\tstart\t\t; 20 EE''\r\n"
+                     "1 code error(s) found in file new.lst\n\n");
+}
+
+TEST(Kavscn, CommandLineFailures) {
+    TempDir dir;
+    RunResult r = run_in(dir, KAV_PROG_KAVSCN, {"-"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "\n");
+    EXPECT_EQ(r.err, SCN_USAGE);
+
+    r = run_in(dir, KAV_PROG_KAVSCN, {"-ik", "x.lst"});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.err, SCN_USAGE);
+
+    r = run_in(dir, KAV_PROG_KAVSCN, {"nosuch.lst"});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.out, "\n?KAVSCN-E-File nosuch.lst not found\n\n");
+
+    r = run_in(dir, KAV_PROG_KAVSCN, {"a.lst", "b.lst"});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.out, "\n?KAVSCN-E-Too many input files\n\n");
+}
+
+TEST(Kavscn, GarbageIsSkipped) {
+    TempDir dir;
+    std::string binary;
+    for (int i = 0; i < 256; ++i)
+        binary.push_back(static_cast<char>(i));
+    write_file(dir / "junk.lst", std::string(1 << 20, ';') + "\n" + binary + binary + "\n");
+    RunResult r = run_in(dir, KAV_PROG_KAVSCN, {"junk.lst"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "\n?KAVSCN-E-Invalid File Format\n\n");
+}

@@ -1,0 +1,110 @@
+// tee: copies standard input to the screen and to a file, for keeping a build's messages.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <strings.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char *MSG_HELP = "TEE version 3.2\n"
+                                 "\n"
+                                 "Usage:\n  <command> | tee <filename> [/A]\n\n"
+                                 "  Splits output such that it goes to both <filename> and the "
+                                 "screen.\n"
+                                 "  /A appends to the file\n";
+constexpr const char *MSG_CANNOT_OPEN = "tee: cannot open %s: %s\n";
+constexpr const char *MSG_WRITE_ERROR = "tee: cannot write %s: %s\n";
+
+constexpr int EXIT_OK = 0;
+constexpr int EXIT_HELP = 1;
+constexpr int EXIT_FILE_ERROR = 2;
+
+struct Target {
+    const char *file_name = nullptr;
+    bool append = false;
+};
+
+bool is_append_switch(const char *arg) { return strcasecmp(arg, "/a") == 0; }
+
+// One name, or a name and the switch in either position; anything else is asked for help.
+bool choose_target(int argc, char **argv, Target &target) {
+    if (argc == 2) {
+        target = {argv[1], false};
+        return true;
+    }
+    if (argc == 3) {
+        if (is_append_switch(argv[1]))
+            target = {argv[2], true};
+        else
+            target = {argv[1], is_append_switch(argv[2])};
+        return true;
+    }
+    return false;
+}
+
+void report(const char *format, const char *name) {
+    std::fprintf(stderr, format, name, std::strerror(errno));
+}
+
+// Writes all of `data`, however many calls it takes. Returns false on a write error.
+bool write_all(int fd, const char *data, std::size_t length) {
+    while (length > 0) {
+        const ssize_t n = ::write(fd, data, length);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        length -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Whatever has arrived is passed on at once: a read returns what is available without waiting
+// for a full buffer, so the screen shows every character as soon as it comes, yet a fast stream
+// moves in large blocks. A file that stops accepting data is reported, and the screen copy
+// goes on to the end of the input.
+int copy_input(int file, const char *file_name) {
+    static char buffer[1 << 16];
+    bool file_ok = true;
+    for (;;) {
+        const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        const std::size_t length = static_cast<std::size_t>(got);
+        if (file_ok && !write_all(file, buffer, length)) {
+            report(MSG_WRITE_ERROR, file_name);
+            file_ok = false;
+        }
+        write_all(STDOUT_FILENO, buffer, length);
+    }
+    if (::close(file) != 0 && file_ok) {
+        report(MSG_WRITE_ERROR, file_name);
+        file_ok = false;
+    }
+    return file_ok ? EXIT_OK : EXIT_FILE_ERROR;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    Target target;
+    if (!choose_target(argc, argv, target)) {
+        std::fputs(MSG_HELP, stdout);
+        std::fflush(stdout);
+        return EXIT_HELP;
+    }
+    const int flags = O_WRONLY | O_CREAT | (target.append ? O_APPEND : O_TRUNC);
+    const int file = ::open(target.file_name, flags, 0644);
+    if (file < 0) {
+        report(MSG_CANNOT_OPEN, target.file_name);
+        return EXIT_FILE_ERROR;
+    }
+    return copy_input(file, target.file_name);
+}

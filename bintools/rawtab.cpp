@@ -28,6 +28,7 @@ constexpr const char *MSG_LINES_WRITTEN = "lines written: %d\n";
 constexpr const char *MSG_READ_ERROR = "error reading file into buffer\n";
 
 constexpr std::size_t BYTES_PER_LINE = 10;
+constexpr long long MAX_INPUT_LENGTH = 1LL << 40;
 constexpr int EXIT_OK = 0;
 constexpr int EXIT_FAILED = -1;
 
@@ -92,8 +93,9 @@ int rawtab(const char *input_name, const char *output_name, const char *label) {
     say(format_text(MSG_LABEL, label));
 
     // Not zero-filled: a bogus length must fail here or in the read, not by touching every page.
+    // A directory measures as an absurd length; no real input comes near the cap.
     std::unique_ptr<unsigned char[]> buffer;
-    if (static_cast<unsigned long long>(length) < SIZE_MAX)
+    if (length < MAX_INPUT_LENGTH)
         buffer.reset(new (std::nothrow) unsigned char[static_cast<std::size_t>(length) + 1]);
     if (!buffer) {
         say(format_text(MSG_NO_MEMORY, length));

@@ -166,7 +166,8 @@ std::string flag_letters(const Symbol &s) {
     return letters;
 }
 
-// Writes one symbol entry and returns its flag letters (the caller pads them between columns).
+// Writes one symbol entry up to its flag letters and returns them: the caller pads them when a
+// second symbol follows on the same line.
 std::string write_symbol_entry(std::FILE *f, const Symbol &s) {
     const SymbolFormats &fmt = symbol_formats();
     if (s.area)
@@ -179,9 +180,7 @@ std::string write_symbol_entry(std::FILE *f, const Symbol &s) {
         std::fputs(fmt.undefined, f);
     else
         std::fprintf(f, fmt.value, masked_value(s.value));
-    std::string letters = flag_letters(s);
-    std::fputs(letters.c_str(), f);
-    return letters;
+    return flag_letters(s);
 }
 
 struct FreeDeleter {
@@ -217,12 +216,14 @@ bool write_symbols(std::FILE *f) {
     std::stable_sort(table.get(), table.get() + n, name_before);
 
     for (std::size_t k = 1; k <= n; ++k) {
-        std::string letters = write_symbol_entry(f, *table[k - 1]);
+        const std::string letters = write_symbol_entry(f, *table[k - 1]);
         if (as.opt_wide_symtab || k % 2 == 0) {
-            std::fputc('\n', f);
+            std::fprintf(f, "%s\n", letters.c_str());
             page_check(f, as.opt_paginate);
         } else if (k < n) {
             std::fprintf(f, "%-4s| ", letters.c_str());
+        } else {
+            std::fputs(letters.c_str(), f);
         }
     }
     std::fputc('\n', f);

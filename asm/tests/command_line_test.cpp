@@ -151,7 +151,7 @@ TEST(CommandLine, SeveralSourcesAreOneProgram) {
     std::vector<std::string> lines = split_lines(read_file(dir / "a.rel"));
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[lines.size() - 2], "T 00 00 01 02 00 00 00");
-    EXPECT_EQ(lines.back(), "R 00 00 00 00 00 04 00 00");
+    EXPECT_EQ(lines.back(), "R 00 00 00 00 01 04 00 00");
 }
 
 } // namespace

@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExprCase{"0x7FFF+1", -32768, ""}, ExprCase{"0xFFFF", -1, ""}, ExprCase{"65536", 0, ""},
         ExprCase{"70000", 4464, ""}, ExprCase{"99999999999999", 16383, ""},
         // unary minus acts on 32 bits without normalising
-        ExprCase{"-(-32768)", 32768, ""}, ExprCase{"~0", -1, ""}, ExprCase{"--5", 5, ""},
+        ExprCase{"-0x8000", 32768, ""}, ExprCase{"-(-32768)", -32768, ""}, ExprCase{"~0", -1, ""}, ExprCase{"--5", 5, ""},
         // radix forms
         ExprCase{"$$FF", 255, ""}, ExprCase{"0xff", 255, ""}, ExprCase{"0HFF", 255, ""},
         ExprCase{"$%101", 5, ""}, ExprCase{"$&17", 15, ""}, ExprCase{"$#12", 12, ""},

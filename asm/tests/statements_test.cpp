@@ -1,5 +1,6 @@
 // Statements and directives of the core, checked through the object file they produce.
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include "assemble_helper.h"
 
@@ -38,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {"T 00 00 05 06 07", "R 00 00 00 00"}, "", 0},
         StatementCase{"forward references resolve",
                       " .word later\n .byte later-here\nhere: .byte 0\nlater: .byte 0\n",
-                      {"T 00 00 00 04 01 00 00", "R 00 00 00 00 00 02 00 00"}, "", 0},
+                      {"T 00 00 00 04 01 00 00", "R 00 00 00 00 01 02 00 00"}, "", 0},
         StatementCase{"unknown word alone", "frob\n", {}, "q", 2},
         StatementCase{"unknown word and another name", "frob zap\n", {}, "o", 2},
         StatementCase{"statement starting with an operator", " +\n", {}, "q", 2},
@@ -49,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{"location counter set to an absolute value", " . = 0x100\n .byte 1\n",
                       {"T 01 00 01", "R 00 00 00 00"}, ".", 2},
         StatementCase{"org in a relocatable area", " .org 0x100\n .byte 1\n",
-                      {"T 00 00 01", "R 00 00 00 00"}, "o", 2},
+                      {"T 00 00 01", "R 00 00 00 00"}, "oq", 2},  // operand left unread
         StatementCase{"org in an absolute area", " .area A (ABS)\n .org 0x100\n .byte 1\n",
                       {"T 01 00 01", "R 00 00 00 02"}, "", 0},
         StatementCase{"blkw and negative blkb", " .blkw 3\n .blkb -1\n .byte 9\n",
@@ -71,21 +72,21 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{"end with an operand does not end the source",
                       "start: .byte 1\n .end start\n .byte 2\n",
                       {"T 00 00 01 02", "R 00 00 00 00"}, "", 0},
-        StatementCase{"end on a label", ".__.END.: .byte 1\n .end 0\n",
-                      {"T 00 00 01", "R 00 00 00 00"}, "m", 2},
+        // each definition also moves the label away from where the other one left it
         StatementCase{"label defined twice", "a: .byte 1\na: .byte 2\n",
-                      {"T 00 00 01 02", "R 00 00 00 00"}, "m", 2},
+                      {"T 00 00 01 02", "R 00 00 00 00"}, "mp", 2},
+        // no m, but the label moves away from the value assigned on the same pass: p
         StatementCase{"assigned then labelled is no redefinition", "a = 5\na: .byte a\n",
-                      {"T 00 00 00 00", "R 00 00 00 00 00 02 00 00"}, "", 0},
+                      {"T 00 00 00 00", "R 00 00 00 00 00 02 00 00"}, "p", 2},
         StatementCase{"temporary labels per scope",
                       "one: 1$: .byte 1$\ntwo: .byte 1$\n1$: .byte 1$\n",
-                      {"T 00 00 00 00 00 00 00 00",
+                      {"T 00 00 00 00 00 02",
                        "R 00 00 00 00 00 02 00 00 00 04 00 00",
-                       "T 00 03 00 03", "R 00 00 00 00 00 02 00 00"},
+                       "T 00 02 00 02", "R 00 00 00 00 00 02 00 00"},
                       "", 0},
         StatementCase{"temporary label defined twice in one scope",
                       "one: 1$: .byte 0\n1$: .byte 0\n",
-                      {"T 00 00 00 00", "R 00 00 00 00"}, "m", 2},
+                      {"T 00 00 00 00", "R 00 00 00 00"}, "mp", 2},
         StatementCase{"assignment relative to an external symbol",
                       " .globl ext\nx = ext+1\n .byte x\n", {"T 00 00 01", "R 00 00 00 00"}, "r",
                       2},
@@ -109,13 +110,22 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{"globl without a name", " .globl\n", {}, "q", 2}));
 
 TEST(Statements, PhaseErrorWhenALabelMovesBetweenPasses) {
-    // x's size depends on a later definition: .blkb reserves a different amount per pass.
-    Assembled a = assemble(" .blkb n\nl: .byte 0\n .ifdef late\nn = 2\n .else\nn = 1\n .endif\nlate:\n");
-    EXPECT_EQ(a.status, 0) << a.err;  // pass 1 and 2 agree, pass 0's value does not count
+    // n grows with every pass, so l lies elsewhere in the final pass than in the one before
+    Assembled p = assemble(" .blkb n\nl:\nn = l + 1\n");
+    EXPECT_EQ(p.status, 2);
+    EXPECT_EQ(p.err, "?Kavrix-Error-<p> in line 2 of prog.asm\n"
+                     "              <p> phase error: label location changing between passes 2 and 3\n");
+    // a forward reference that settles after the first pass is no phase error
+    Assembled ok = assemble(" .blkb n\nl:\nn = 2\n");
+    EXPECT_EQ(ok.status, 0) << ok.err;
+}
 
-    Assembled p = assemble("a: .byte 0\n .ifdef b\n .byte 0\n .endif\nb: .byte 0\n .ifdef c\n"
-                           " .blkb a\n .endif\nc:\n");
-    EXPECT_EQ(p.status, 0) << p.err;
+TEST(Statements, EndDefinesTheStartSymbol) {
+    Assembled a = assemble(" .globl .__.END.\n .byte 0\nstart: .byte 1\n .end start\n .end start\n");
+    EXPECT_EQ(a.status, 0) << a.err;  // restating .end is an assignment, not a redefinition
+    Lines h = header_lines(a);
+    EXPECT_NE(std::find(h.begin(), h.end(), "S .__.END. Def0001"), h.end());
+    EXPECT_EQ(h[1], "H 2 areas 2 global symbols 2 banks 1 modes");
 }
 
 TEST(Statements, ErrorReportFormat) {

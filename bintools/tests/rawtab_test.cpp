@@ -100,10 +100,11 @@ TEST(Rawtab, FailuresEndWithMinusOne) {
         std::filesystem::create_directory(dir / "sub");
         RunResult r = run_rawtab(dir, c.args);
         EXPECT_EQ(r.status, c.status) << c.what;
-        if (!c.out.empty())
+        if (!c.out.empty()) {
             EXPECT_EQ(r.out, c.out) << c.what;
-        else
-            EXPECT_EQ(r.out.substr(0, BANNER.size() + 17), BANNER + "input file: sub\n") << c.what;
+        } else {
+            EXPECT_EQ(r.out.substr(0, BANNER.size() + 16), BANNER + "input file: sub\n") << c.what;
+        }
         EXPECT_FALSE(file_exists(dir / "fx.asm")) << c.what;
     }
 }

@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -66,9 +67,25 @@ void exhaustive_search(benchmark::State &state) {
     state.SetLabel(name_of(int(state.range(0))));
 }
 
+// The machine is shared, so the fastest of several repetitions is the figure to compare.
+double fastest(const std::vector<double> &times) { return *std::min_element(times.begin(), times.end()); }
+
 } // namespace
 
-BENCHMARK(fast_search)->DenseRange(MIXED, PERIOD_4096)->Unit(benchmark::kMillisecond);
-BENCHMARK(exhaustive_search)->Arg(MIXED)->Arg(ZEROS)->Arg(RANDOM)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(fast_search)
+    ->DenseRange(MIXED, PERIOD_4096)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", fastest)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(exhaustive_search)
+    ->Arg(MIXED)
+    ->Arg(ZEROS)
+    ->Arg(RANDOM)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(2)
+    ->ComputeStatistics("min", fastest)
+    ->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

@@ -51,6 +51,7 @@ int main(int argc, char **argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     const PreparedImage image = prepare_cart_image(args, CartTool::send);
     print_lines(image, stdout);
+    std::fflush(stdout); // the bank lines show before the wait for the cartridge
     if (image.status != PrepareStatus::ok)
         return preparation_exit_status(image.status);
     const std::string device = args.size() > 2 ? args[2] : std::string();

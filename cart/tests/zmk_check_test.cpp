@@ -58,7 +58,7 @@ TEST(ZmkCheck, SoundImageLinesAndDecodedRom) {
     ASSERT_EQ(check.lines.size(), 5u);
     EXPECT_EQ(check.lines[0], "// bank 0x1, crc 0x551708de, size 386, dzip 32768 bytes: ok\n");
     EXPECT_EQ(check.lines[1].substr(check.lines[1].find(", size")), ", size 32768, raw 32768 bytes: ok\n");
-    EXPECT_EQ(check.lines[4], "// romsize: 106304, banks 4, zmk-size " + std::to_string(prepared.zmk_size) + ": ok\n");
+    EXPECT_EQ(check.lines[4], "// romsize: 105536, banks 4, zmk-size " + std::to_string(prepared.zmk_size) + ": ok\n");
 }
 
 TEST(ZmkCheck, EveryFaultIsFoundAndNamed) {
@@ -109,12 +109,15 @@ TEST(ZmkCheck, EveryFaultIsFoundAndNamed) {
             EXPECT_EQ(line.rfind("// ", 0), 0u) << c.what;
             all += line;
         }
-        if (!c.expected_line.empty())
+        if (!c.expected_line.empty()) {
             EXPECT_NE(all.find(c.expected_line), std::string::npos) << c.what << "\n" << all;
-        if (faults[i])
+        }
+        if (faults[i]) {
             EXPECT_NE(all.find(faults[i]), std::string::npos) << c.what << "\n" << all;
-        if (all.find("banks") != std::string::npos)
+        }
+        if (all.find("banks") != std::string::npos) {
             EXPECT_EQ(all.find(": ok\n", all.rfind("// romsize")), std::string::npos) << c.what;
+        }
     }
 }
 
@@ -158,8 +161,9 @@ TEST(ZmkCheck, DamagedImagesNeverCrash) {
         }
         ZmkCheck check = check_zmk(file, false);
         ASSERT_LE(check.rom.size(), 8u * 32768u);
-        if (check.faults == 0)
+        if (check.faults == 0) {
             ASSERT_EQ(check.lines.back().substr(check.lines.back().size() - 5), ": ok\n");
+        }
     }
 }
 

@@ -134,8 +134,9 @@ TEST(ZmkImage, ImageIsCutIntoBanksOf32K) {
     const std::size_t inputs[] = {32768, 32768, 32768, 1696};
     for (std::size_t k = 0; k < 4; ++k) {
         Bytes part = unstore(prepared.banks[k]);
-        if (prepared.banks[k].bytes.size() != ZMK_RAW_SIZE)
+        if (prepared.banks[k].bytes.size() != ZMK_RAW_SIZE) {
             EXPECT_EQ(part.size(), inputs[k]) << "bank " << k;
+        }
         EXPECT_EQ(slice(part, 0, inputs[k]), slice(image, k * 32768, inputs[k])) << "bank " << k;
     }
     EXPECT_EQ(prepared.lines.back().rfind("// romsize: 100000, banks 4, zmk-size ", 0), 0u);

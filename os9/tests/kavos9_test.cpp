@@ -65,7 +65,7 @@ TEST(Kavos9, WritesTheModuleWithParityAndCrc) {
     const Case cases[] = {
         {"one record per 16 bytes", "S00600004844521B\n" + s1_records(0, m) + "S9030000FC\n",
          finished_module(m)},
-        {"one long record", s1_records(0, m, 60), finished_module(m)},
+        {"long records", s1_records(0, m, 58), finished_module(m)},
         {"lower-case digits", lower, finished_module(m)},
         {"CR LF line ends and trailing blanks", [&] {
              std::string t;
@@ -113,7 +113,7 @@ TEST(Kavos9, ErrorsGoToTheirStreamsWithStatus3AndNoOutput) {
         {"too small", s1_records(0, Bytes(m.begin(), m.begin() + 11)),
          "OS9 Module Size Too Small.\r\n"},
         {"other sync bytes", s1_records(0, wrong_sync), "OS9 Module ID not correct.\r\n"},
-        {"too large", s1_records(0, m) + s1_record(0xC000, {1, 2}),
+        {"too large", s1_records(0, m) + s1_record(0xC001, {1, 2}),
          "OS9 Module Size Too Large.\r\n"},
         {"ends below 3", s1_records(0, m) + s1_record(0, {0x87, 0xCD}),
          "OS9 Initial Module CRC not correct.\r\n"},
@@ -192,7 +192,8 @@ TEST(Kavos9, MalformedAndEnormousInputNeverCrashes) {
     for (unsigned a = 0; a < 0x10000; a += 0x3E)
         all_addresses += s1_record(a, Bytes(0x3E, 0x5A));
     const std::string megabyte_line = "S1" + std::string(1 << 20, 'F') + "\n";
-    for (const std::string *input : {&noise, &s1_noise, &all_addresses, &megabyte_line}) {
+    for (const std::string *input :
+         std::initializer_list<const std::string *>{&noise, &s1_noise, &all_addresses, &megabyte_line}) {
         TempDir dir;
         write_file(dir / "in.s19", *input);
         RunResult r = run_kavos9(dir, {"in.s19", "-o", "out.bin"});

@@ -2,6 +2,7 @@
 #include "output_name.h"
 #include "s19_loader.h"
 #include "srec_builder.h"
+#include "text_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,16 @@ std::string load_lines(const std::vector<std::string> &lines, ModuleImage &image
             return error;
     }
     return {};
+}
+
+// Loads `text` as the contents of an S-record file.
+std::string load_text(const std::string &text, ModuleImage &image) {
+    FileHandle f(std::tmpfile());
+    if (!f)
+        return "<no temporary file>";
+    std::fwrite(text.data(), 1, text.size(), f.get());
+    std::rewind(f.get());
+    return load_s19(f.get(), image);
 }
 
 } // namespace
@@ -119,12 +130,8 @@ TEST(S19Loader, LongLinesAreReadInPiecesAndEveryPieceCounts) {
         {too_long, "Unexpected End-Of-Line in line 1 {data).\r\n"},
     };
     for (const Case &c : cases) {
-        FileHandle f(std::tmpfile());
-        ASSERT_TRUE(f);
-        std::fwrite(c.text.data(), 1, c.text.size(), f.get());
-        std::rewind(f.get());
         auto image = std::make_unique<ModuleImage>();
-        EXPECT_EQ(load_s19(f.get(), *image), c.message);
+        EXPECT_EQ(load_text(c.text, *image), c.message);
     }
 }
 
@@ -168,11 +175,7 @@ TEST(Os9Module, ChecksComeInOrderAndNameTheFirstFault) {
     };
     for (const Case &c : cases) {
         auto image = std::make_unique<ModuleImage>();
-        FileHandle f(std::tmpfile());
-        ASSERT_TRUE(f);
-        std::fwrite(c.records.data(), 1, c.records.size(), f.get());
-        std::rewind(f.get());
-        ASSERT_EQ(load_s19(f.get(), *image), "") << c.what;
+        ASSERT_EQ(load_text(c.records, *image), "") << c.what;
         EXPECT_EQ(finish_module(*image), c.message) << c.what;
     }
 }
@@ -184,11 +187,7 @@ TEST(Os9Module, AModuleFillingTheWholeImageIsFinished) {
     auto image = std::make_unique<ModuleImage>();
     const std::string text = s1_records(0, Bytes(m.begin(), m.end() - 1)) +
                              s1_record(0xBFFF, {m.back(), 0x55});
-    FileHandle f(std::tmpfile());
-    ASSERT_TRUE(f);
-    std::fwrite(text.data(), 1, text.size(), f.get());
-    std::rewind(f.get());
-    ASSERT_EQ(load_s19(f.get(), *image), "");
+    ASSERT_EQ(load_text(text, *image), "");
     ASSERT_EQ(finish_module(*image), "");
     ASSERT_EQ(image->module_size, 0xC000);
     const Bytes expected = finished_module(m);

@@ -63,8 +63,9 @@ TEST(Tee, CopiesToScreenAndFile) {
         EXPECT_EQ(r.out, c.input) << c.what;
         EXPECT_EQ(r.err, "") << c.what;
         EXPECT_EQ(read_file(dir / c.file), c.after) << c.what;
-        if (!c.untouched.empty())
+        if (!c.untouched.empty()) {
             EXPECT_EQ(read_file(dir / c.untouched), "keep") << c.what;
+        }
     }
 }
 
@@ -87,10 +88,11 @@ TEST(Tee, HelpAndUnopenableFile) {
         RunResult r = run_tee(dir, c.args, "input that must not be copied\n");
         EXPECT_EQ(r.status, c.status) << c.what;
         EXPECT_EQ(r.out, c.out) << c.what;
-        if (c.error_message)
+        if (c.error_message) {
             EXPECT_TRUE(r.err.starts_with("tee: cannot open no/dir/log.txt: ")) << r.err;
-        else
+        } else {
             EXPECT_EQ(r.err, "") << c.what;
+        }
         EXPECT_TRUE(std::filesystem::is_empty(dir.path)) << c.what;
     }
 }

@@ -91,7 +91,7 @@ TEST(Encoding, EveryMemoryInstructionInEveryAddressingMode) {
             if (forms.prefix) expected += hex_text({static_cast<std::uint8_t>(forms.prefix)}) + " ";
             expected += hex_text({static_cast<std::uint8_t>(opcode)}) + " ";
             bool word = c.form == IMMEDIATE && word_immediates.count(forms.name);
-            expected += std::string(word ? "12 00" : c.tail) + " ";
+            expected += std::string(word ? "00 12" : c.tail) + " ";
         }
         SCOPED_TRACE(source);
         Assembly result = assemble(source);

@@ -1,6 +1,7 @@
 #include "run_kavasm.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <regex>
 #include <sstream>
 
@@ -29,15 +30,13 @@ void read_errors(Assembly &result) {
 
 } // namespace
 
-Assembly assemble(const std::string &source, const std::vector<std::string> &options,
-                  const std::map<std::string, std::string> &extra_files,
-                  const std::vector<std::string> &more_sources) {
+Assembly run_kavasm(const std::map<std::string, std::string> &files, const std::vector<std::string> &args,
+                    const std::string &output_stem) {
     kav_test::TempDir dir;
-    kav_test::write_file(dir / "prog.asm", source);
-    for (const auto &[name, contents] : extra_files) kav_test::write_file(dir / name, contents);
-    std::vector<std::string> args = options;
-    args.push_back("prog");
-    for (const auto &name : more_sources) args.push_back(name);
+    for (const auto &[name, contents] : files) {
+        std::filesystem::create_directories((dir / name).parent_path());
+        kav_test::write_file(dir / name, contents);
+    }
     kav_test::RunOptions run;
     run.cwd = dir.path;
     run.stdin_closed = true;
@@ -46,11 +45,15 @@ Assembly assemble(const std::string &source, const std::vector<std::string> &opt
     Assembly result;
     result.status = ran.timed_out || ran.signal ? -1 : ran.status;
     result.err = ran.err;
-    if (kav_test::file_exists(dir / "prog.rel")) read_object(kav_test::read_file(dir / "prog.rel"), result);
-    if (kav_test::file_exists(dir / "prog.lst")) result.listing = kav_test::read_file(dir / "prog.lst");
+    std::filesystem::path rel = dir / (output_stem + ".rel");
+    std::filesystem::path lst = dir / (output_stem + ".lst");
+    if (kav_test::file_exists(rel)) read_object(kav_test::read_file(rel), result);
+    if (kav_test::file_exists(lst)) result.listing = kav_test::read_file(lst);
     read_errors(result);
     return result;
 }
+
+Assembly assemble(const std::string &source) { return run_kavasm({{"prog.asm", source}}, {"-o", "prog"}); }
 
 std::vector<std::uint8_t> hex_bytes(const std::string &text) {
     std::vector<std::uint8_t> bytes;

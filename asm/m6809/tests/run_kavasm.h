@@ -21,11 +21,13 @@ struct Assembly {
     std::string listing;
 };
 
-// Assembles `source` as prog.asm with the given options (default -o); `extra_files` are
-// written beside it (name -> contents) and `more_sources` are further command-line files.
-Assembly assemble(const std::string &source, const std::vector<std::string> &options = {"-o"},
-                  const std::map<std::string, std::string> &extra_files = {},
-                  const std::vector<std::string> &more_sources = {});
+// Writes `files` (name -> contents, names may hold a directory) into a fresh directory, runs
+// kavasm there with `args`, and reads back <output_stem>.rel and <output_stem>.lst.
+Assembly run_kavasm(const std::map<std::string, std::string> &files, const std::vector<std::string> &args,
+                    const std::string &output_stem = "prog");
+
+// Assembles `source` as prog.asm with -o.
+Assembly assemble(const std::string &source);
 
 // "A6 88 10" -> bytes
 std::vector<std::uint8_t> hex_bytes(const std::string &text);

@@ -188,4 +188,20 @@ TEST(Link, SendGivesUpWhenTheDeviceStopsAccepting) {
     EXPECT_EQ(printed, "ERROR: cartridge stopped accepting data\n");
 }
 
+// A line whose output is held (as by a cartridge that never drains it) cannot even take the
+// greeting: the stall ends the open.
+TEST(Link, StalledLineFailsTheOpen) {
+    SimulatedCartridge cart(CartridgeScript{});
+    ASSERT_EQ(tcflow(cart.slave_keeper, TCOOFF), 0);
+    testing::internal::CaptureStdout();
+    const bool opened = quendrix_open_connection({cart.device()});
+    const std::string printed = testing::internal::GetCapturedStdout();
+    tcflow(cart.slave_keeper, TCOON);
+    const CartridgeLog log = cart.finish();
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(quendrix_fd, -1);
+    EXPECT_EQ(printed, "ERROR: cartridge stopped accepting data\n");
+    EXPECT_EQ(log.greetings, 0);
+}
+
 } // namespace

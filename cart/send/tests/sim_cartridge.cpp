@@ -25,8 +25,8 @@ void send_to_uploader(int master, const std::string &bytes) {
         ssize_t n = write(master, bytes.data() + sent, bytes.size() - sent);
         if (n > 0)
             sent += static_cast<std::size_t>(n);
-        else if (n < 0 && errno != EINTR && errno != EAGAIN)
-            return;
+        else if (n == 0 || errno != EINTR)
+            return; // the uploader's side is gone
     }
 }
 
@@ -101,10 +101,11 @@ struct Player {
             reply(cart.script.header_reply);
             header_answered = true;
         }
-        while (cart.log.header_complete &&
-               static_cast<std::size_t>(cart.log.banks_complete) < bank_sizes.size() &&
-               upload.size() >= next_boundary + bank_sizes[static_cast<std::size_t>(cart.log.banks_complete)]) {
-            next_boundary += bank_sizes[static_cast<std::size_t>(cart.log.banks_complete)];
+        while (cart.log.header_complete) {
+            const auto next = static_cast<std::size_t>(cart.log.banks_complete);
+            if (next >= bank_sizes.size() || upload.size() < next_boundary + bank_sizes[next])
+                return;
+            next_boundary += bank_sizes[next];
             int bank = ++cart.log.banks_complete;
             auto listed = cart.script.bank_replies.find(bank);
             if (listed != cart.script.bank_replies.end())

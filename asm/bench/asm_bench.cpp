@@ -1,0 +1,64 @@
+// Times `kavasm -o` on a generated 100,000-line source with 20,000 symbols and reports lines
+// per second. Usage: kavasm_bench [kavasm-path] [runs]
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int TOTAL_LINES = 100000;
+constexpr int SYMBOLS = 20000;  // labels sym_0 .. sym_19999
+
+// Groups of five lines, one label each: look-ups of symbols behind and ahead of the line,
+// forward references, relocation records, temporary labels and text all take their share.
+int write_source(const fs::path &path) {
+    std::ofstream out(path);
+    int lines = 0;
+    out << " .title generated data program\n .area DATA1\n";
+    lines += 2;
+    for (int g = 0; lines + 5 <= TOTAL_LINES; ++g) {
+        int back = g / 2;
+        int ahead = (g * 7 + 13) % SYMBOLS;
+        out << "sym_" << g << ": .byte " << g % 256 << ", 1$\n";
+        out << "1$: .word sym_" << ahead << " + " << g % 100 << "\n";
+        out << " .byte >sym_" << ahead << ", <" << (g * 3) % 65536 << "\n";
+        out << " .word (sym_" << g << " - sym_" << back << ") * 3 & 0xFF0F, 'A, \"BC\n";
+        out << " .ascii /text " << g << "/ ; comment\n";
+        lines += 5;
+    }
+    return lines;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    std::string kavasm = argc > 1 ? argv[1] : KAVASM_PATH;
+    int runs = argc > 2 ? std::atoi(argv[2]) : 3;
+    fs::path dir = fs::temp_directory_path() / ("kavasm_bench_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    int lines = write_source(dir / "big.asm");
+    std::string command = "cd '" + dir.string() + "' && '" + kavasm + "' -o big > /dev/null 2>&1";
+    double best = 1e9;
+    for (int r = 0; r < runs; ++r) {
+        auto start = std::chrono::steady_clock::now();
+        int status = std::system(command.c_str());
+        double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (status != 0) {
+            std::fprintf(stderr, "kavasm failed (status %d)\n", status);
+            return 1;
+        }
+        if (seconds < best)
+            best = seconds;
+    }
+    std::printf("%d lines, %d symbols: best of %d runs %.3f s, %.0f lines/s\n", lines, SYMBOLS,
+                runs, best, lines / best);
+    fs::remove_all(dir);
+    return 0;
+}

@@ -1,0 +1,82 @@
+// Speed of kavasm on a generated 100,000-line 6809 program (labels, short and long branches,
+// indexed and pc-relative operands, immediates, data), assembled end to end with -los.
+// Prints source lines per second of the best of several runs.
+//
+//   asm6809_speed [lines] [runs]
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+// One block of ten lines per label; branches stay within reach of the neighbouring labels.
+const char *const block_lines[] = {
+    " lda %d,x\n",
+    " ldb [%d,y]\n",
+    " leax L%d,pcr\n",
+    " std ,u++\n",
+    " cmpx #0x%04X\n",
+    " bne L%d\n",
+    " ldy L%d,pcr\n",
+    " pshs a,b,x,y\n",
+    " lbsr L%d\n",
+    " .byte 1,2,3,%d\n",
+};
+
+void write_program(const std::filesystem::path &path, int lines) {
+    std::ofstream out(path);
+    out << "; generated 6809 program\n .area _CODE\n";
+    int written = 2;
+    char buf[128];
+    for (int label = 0; written < lines; ++label) {
+        std::snprintf(buf, sizeof buf, "L%d: nop\n", label);
+        out << buf;
+        ++written;
+        for (int i = 0; i < 10 && written < lines; ++i, ++written) {
+            int arg = 0;
+            switch (i) {
+            case 0: arg = (label * 37) % 300 - 150; break;         // 5-, 8- and 16-bit offsets
+            case 1: arg = (label * 13) % 40; break;
+            case 2: arg = label + 1; break;                         // forward, pc-relative
+            case 4: arg = label & 0xFFFF; break;
+            case 5: arg = label; break;                             // backward, within reach
+            case 6: arg = label > 0 ? label - 1 : 0; break;
+            case 8: arg = label / 2; break;                         // long branch backward
+            case 9: arg = label & 0xFF; break;
+            default: break;
+            }
+            std::snprintf(buf, sizeof buf, block_lines[i], arg);
+            out << buf;
+        }
+    }
+    out << "L" << lines << ": rts\n";
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    int lines = argc > 1 ? std::atoi(argv[1]) : 100000;
+    int runs = argc > 2 ? std::atoi(argv[2]) : 5;
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "kav_asm6809_speed";
+    std::filesystem::create_directories(dir);
+    write_program(dir / "bench.asm", lines);
+
+    std::string command = "cd '" + dir.string() + "' && '" KAV_PROG_KAVASM "' -los bench >/dev/null 2>errors.txt";
+    double best = 1e9;
+    for (int run = 0; run < runs; ++run) {
+        auto start = std::chrono::steady_clock::now();
+        int status = std::system(command.c_str());
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (status != 0) {
+            std::fprintf(stderr, "kavasm failed (status %d); see %s\n", status, (dir / "errors.txt").c_str());
+            return 1;
+        }
+        if (seconds < best) best = seconds;
+    }
+    std::printf("%d lines in %.3f s: %.0f lines/s (best of %d runs, kavasm -los)\n", lines + 1, best,
+                (lines + 1) / best, runs);
+    return 0;
+}

@@ -1,0 +1,70 @@
+// Hostile input: kavasm reports errors but never crashes, hangs or overruns a buffer.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "assemble_helper.h"
+
+namespace {
+
+void expect_survives(const std::string &what, const std::string &source,
+                     std::vector<std::string> options = {"-o", "-l", "-s"}) {
+    Assembled a = assemble(source, options);
+    EXPECT_TRUE(a.status == 0 || a.status == 2) << what << ": status " << a.status;
+}
+
+TEST(Robustness, HostileSources) {
+    std::string nuls = " .byte 1\n";
+    nuls += std::string("\0\0 .byte\0 2\n", 12);
+    expect_survives("NUL characters", nuls);
+    expect_survives("megabyte line", std::string(1 << 20, 'x') + "\n .byte 1\n");
+    expect_survives("megabyte of blanks and one name", std::string(1 << 20, ' ') + "a: .byte a\n");
+    expect_survives("thousand parentheses", " .byte " + std::string(1000, '(') + "1" +
+                                                std::string(1000, ')') + "\n");
+    expect_survives("huge numbers", " .word 99999999999999999999999999999, 0xFFFFFFFFFFFFFFFFFF, "
+                                    "$%1111111111111111111111111111111111111111\n");
+    expect_survives("many minus signs", " .byte " + std::string(120, '-') + "1\n");
+    expect_survives("unterminated everything", " .ascii /\n .define\n .if\n .include\n .area (\n"
+                                               " .bank (\n .msg /\n .title\n .radix\n 1\n \"\n '\n");
+    expect_survives("defines that grow", " .define A /AAAAAAAAAA/\n A\n .define B /B B/\n B\n");
+    expect_survives("deep nested conditionals", std::string(50 * 7, ' ') + "\n" + [] {
+        std::string s;
+        for (int i = 0; i < 50; ++i)
+            s += " .if 1\n";
+        for (int i = 0; i < 60; ++i)
+            s += " .endif\n .else\n";
+        return s;
+    }());
+    expect_survives("only a line end at the end of file", " .byte 1");
+}
+
+TEST(Robustness, RandomBytes) {
+    std::mt19937 rng(12345);
+    for (int round = 0; round < 20; ++round) {
+        std::string source;
+        std::uniform_int_distribution<int> byte(0, 255);
+        for (int i = 0; i < 4000; ++i)
+            source.push_back(static_cast<char>(byte(rng)));
+        expect_survives("random bytes round " + std::to_string(round), source);
+    }
+}
+
+TEST(Robustness, RandomStatementsFromTheLanguage) {
+    // Pieces of real statements shuffled together reach far more code than random bytes.
+    const char *pieces[] = {" .byte ", " .word ", "lab", ":", "::", " = ", ",", "(", ")", "1$",
+                            "2$:", " .area ", " X ", "(ABS,OVR)", " .blkb ", "-", "~", "<", ">",
+                            "'", "\"", "\\", " .if ", " .else", " .endif", " .define ", "/D/",
+                            " .ascii ", " .org ", ". ", "0x1F", "$$", "$%", " .globl ", ";", "\n",
+                            " .bank ", "(BASE=1)", " .end ", " .radix ", "q", "*",
+                            "%", "<<", ">>", "|", "^", "&"};
+    std::mt19937 rng(777);
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof(pieces) / sizeof(pieces[0]) - 1);
+    for (int round = 0; round < 20; ++round) {
+        std::string source;
+        for (int i = 0; i < 2000; ++i)
+            source += pieces[pick(rng)];
+        expect_survives("statement soup round " + std::to_string(round), source);
+    }
+}
+
+} // namespace

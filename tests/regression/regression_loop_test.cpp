@@ -1,0 +1,114 @@
+// The assembler's regression loop: a real 6809 program is assembled with a listing, the listing
+// is turned back into source with kavcnv, that source is assembled again, and kavscn compares the
+// new code with the code the first listing recorded.
+#include "harness/harness.h"
+
+#include <gtest/gtest.h>
+
+using namespace kav_test;
+
+namespace {
+
+const std::string PROGRAM = "tests/regression/program/monitor.asm";
+
+struct Loop {
+    TempDir dir;
+    RunResult run(const std::string &program, const std::vector<std::string> &args) {
+        RunOptions opts;
+        opts.cwd = dir.path;
+        opts.stdin_closed = true;
+        return run_program(program, args, opts);
+    }
+    // Assembles `name`.asm with `options`; true when kavasm exits cleanly.
+    bool assemble(const std::string &options, const std::string &name) {
+        RunResult r = run(KAV_PROG_KAVASM, {options, name + ".asm"});
+        EXPECT_EQ(r.err, "") << name;
+        return r.status == 0;
+    }
+    // monitor.lst through kavcnv into conv.asm.
+    void convert(const std::string &options) {
+        std::vector<std::string> args;
+        if (!options.empty())
+            args.push_back(options);
+        args.push_back("monitor.lst");
+        RunResult r = run(KAV_PROG_KAVCNV, args);
+        ASSERT_EQ(r.status, 0);
+        write_file(dir / "conv.asm", read_file(dir / "a.out"));
+    }
+    RunResult scan(const std::string &options) {
+        std::vector<std::string> args;
+        if (!options.empty())
+            args.push_back(options);
+        args.push_back("conv.lst");
+        return run(KAV_PROG_KAVSCN, args);
+    }
+};
+
+std::string program_source() {
+    return read_file(std::string(KAV_SOURCE_DIR) + "/" + PROGRAM);
+}
+
+const std::string NO_ERRORS = "\n0 code error(s) found in file conv.lst\n\n";
+
+} // namespace
+
+TEST(RegressionLoop, ProgramComesBackWithTheSameCodeInEveryLayout) {
+    struct Case { std::string asm_options, reader_options; };
+    const Case cases[] = {
+        {"-l", ""}, {"-lc", "-x"}, {"-lff", ""}, {"-lcf", ""},
+        {"-lq", "-q"}, {"-lqc", "-q"}, {"-ld", "-d"}, {"-ldcff", "-d"},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.asm_options);
+        Loop loop;
+        write_file(loop.dir / "monitor.asm", program_source());
+        ASSERT_TRUE(loop.assemble(k.asm_options, "monitor"));
+        loop.convert(k.reader_options);
+        const std::string converted = read_file(loop.dir / "conv.asm");
+        // Every code line carries its bytes: spot-check two of them.
+        EXPECT_NE(converted.find("\tbsr\tputs\t\t; "), std::string::npos) << converted;
+        EXPECT_NE(converted.find("\trti\t\t\t; "), std::string::npos);
+        ASSERT_TRUE(loop.assemble(k.asm_options, "conv"));
+        RunResult r = loop.scan(k.reader_options);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, NO_ERRORS);
+    }
+}
+
+TEST(RegressionLoop, AChangedExpectedByteIsReported) {
+    Loop loop;
+    write_file(loop.dir / "monitor.asm", program_source());
+    ASSERT_TRUE(loop.assemble("-l", "monitor"));
+    loop.convert("");
+    std::string converted = read_file(loop.dir / "conv.asm");
+    const std::string good = "\tbsr\tputs\t\t; 8D 08\n";
+    const std::size_t at = converted.find(good);
+    ASSERT_NE(at, std::string::npos) << converted;
+    converted.replace(at, good.size(), "\tbsr\tputs\t\t; 8D 09\n");
+    write_file(loop.dir / "conv.asm", converted);
+    ASSERT_TRUE(loop.assemble("-l", "conv"));
+
+    RunResult r = loop.scan("");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "\n''   000A 8D 08                25 \tbsr\tputs\t\t; 8D 09''\r\n"
+                     "1 code error(s) found in file conv.lst\n\n");
+}
+
+TEST(RegressionLoop, MarkersOfTheReferenceNeedIgnoreWhenTheNewListingHasNone) {
+    Loop loop;
+    write_file(loop.dir / "monitor.asm", program_source());
+    ASSERT_TRUE(loop.assemble("-lff", "monitor"));
+    loop.convert("");
+    ASSERT_TRUE(loop.assemble("-l", "conv"));
+
+    RunResult strict = loop.scan("");
+    EXPECT_EQ(strict.status, 2);
+    // ldx #banner, jsr user_hook, the direct-page lines and the two tables of addresses.
+    EXPECT_NE(strict.out.find("\tldx\t#banner\t\t; 8Es00r"), std::string::npos) << strict.out;
+    EXPECT_NE(strict.out.find("\tldx\t*ptr\t\t; 9E*00"), std::string::npos);
+    EXPECT_NE(strict.out.find("11 code error(s) found in file conv.lst"), std::string::npos);
+
+    RunResult ignoring = loop.scan("-i");
+    EXPECT_EQ(ignoring.status, 0);
+    EXPECT_EQ(ignoring.out, NO_ERRORS);
+}

@@ -1,5 +1,6 @@
 #include "lexer.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "asm_state.h"
@@ -9,9 +10,22 @@
 
 namespace {
 
-// Reads one piece (at most 127 characters, up to and including a newline) of `src`.
+// Reads one piece (at most 127 characters, up to and including a newline) of `src`. The
+// unlocked character reads keep the reader cheap: one line costs one pass over its bytes.
 bool read_piece(SourceFile &src, std::string &piece) {
-    if (!src.file || !read_line_piece(src.file.get(), LINE_READ_MAX, piece))
+    std::FILE *f = src.file.get();
+    if (!f)
+        return false;
+    piece.clear();
+    while (piece.size() < LINE_READ_MAX) {
+        int c = getc_unlocked(f);
+        if (c == EOF)
+            break;
+        piece.push_back(static_cast<char>(c));
+        if (c == '\n')
+            break;
+    }
+    if (piece.empty())
         return false;
     ++src.line_number;
     return true;

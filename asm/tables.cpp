@@ -149,6 +149,7 @@ bool symbol_names_equal(std::string_view a, std::string_view b) {
 }
 
 void init_tables() {
+    as.symbol_index.reserve(4096);
     as.mnemonic_chains.fill(nullptr);
     for (const MnemonicRow &row : directive_rows)
         insert_mnemonic(row);

@@ -13,25 +13,27 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int TOTAL_LINES = 100000;
-constexpr int SYMBOLS = 20000;  // labels sym_0 .. sym_19999
+constexpr int SYMBOLS = 20000;  // 19,999 labels and one assignment
 
 // Groups of five lines, one label each: look-ups of symbols behind and ahead of the line,
 // forward references, relocation records, temporary labels and text all take their share.
 int write_source(const fs::path &path) {
     std::ofstream out(path);
-    int lines = 0;
-    out << " .title generated data program\n .area DATA1\n";
-    lines += 2;
-    for (int g = 0; lines + 5 <= TOTAL_LINES; ++g) {
+    const int groups = (TOTAL_LINES - 3) / 5;  // one label per group, plus one assignment
+    out << " .title generated data program\n .area DATA1\ncount = " << groups << "\n";
+    int lines = 3;
+    for (int g = 0; g < groups; ++g) {
         int back = g / 2;
-        int ahead = (g * 7 + 13) % SYMBOLS;
+        int ahead = (g * 7 + 13) % groups;
         out << "sym_" << g << ": .byte " << g % 256 << ", 1$\n";
         out << "1$: .word sym_" << ahead << " + " << g % 100 << "\n";
         out << " .byte >sym_" << ahead << ", <" << (g * 3) % 65536 << "\n";
-        out << " .word (sym_" << g << " - sym_" << back << ") * 3 & 0xFF0F, 'A, \"BC\n";
+        out << " .word (sym_" << g << " - sym_" << back << ") * count & 0xFF0F, 'A, \"BC\n";
         out << " .ascii /text " << g << "/ ; comment\n";
         lines += 5;
     }
+    for (; lines < TOTAL_LINES; ++lines)
+        out << "; end\n";
     return lines;
 }
 

@@ -9,13 +9,28 @@ namespace {
 
 std::FILE *object_out() { return as.pass_index == 2 ? as.object_file.get() : nullptr; }
 
-// Byte format of T, R and P lines: every byte preceded by one space.
+// Byte format of T, R and P lines: every byte preceded by one space (" %02X", " %03o" or
+// " %03u"). Written by hand: the records are most of the object file.
 void write_byte(std::FILE *f, std::uint8_t b) {
+    char text[5] = {' '};
+    int n = 1;
     switch (as.opt_listing_radix) {
-    case 1: std::fprintf(f, " %03o", b); break;
-    case 2: std::fprintf(f, " %03u", b); break;
-    default: std::fprintf(f, " %02X", b); break;
+    case 1:
+        text[n++] = static_cast<char>('0' + (b >> 6));
+        text[n++] = static_cast<char>('0' + ((b >> 3) & 7));
+        text[n++] = static_cast<char>('0' + (b & 7));
+        break;
+    case 2:
+        text[n++] = static_cast<char>('0' + b / 100);
+        text[n++] = static_cast<char>('0' + b / 10 % 10);
+        text[n++] = static_cast<char>('0' + b % 10);
+        break;
+    default:
+        text[n++] = "0123456789ABCDEF"[b >> 4];
+        text[n++] = "0123456789ABCDEF"[b & 15];
+        break;
     }
+    std::fwrite(text, 1, static_cast<std::size_t>(n), f);
 }
 
 void append_text(std::uint32_t value, int count) {

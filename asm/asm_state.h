@@ -262,3 +262,8 @@ extern AsmState as;
 
 // The location counter.
 inline std::int32_t &location() { return as.dot->value; }
+
+// 32-bit arithmetic that wraps instead of overflowing, as the assembler's numbers always did.
+inline std::int32_t wrap32(std::int64_t value) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+}

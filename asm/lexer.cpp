@@ -10,22 +10,27 @@
 
 namespace {
 
-// Reads one piece (at most 127 characters, up to and including a newline) of `src`. The
-// unlocked character reads keep the reader cheap: one line costs one pass over its bytes.
-bool read_piece(SourceFile &src, std::string &piece) {
+// Reads one piece of `src` into the line buffer: at most 127 characters, up to and including
+// a newline; CR and LF are dropped wherever they stand. The unlocked character reads keep
+// the reader cheap: one line costs one pass over its bytes.
+bool read_piece(SourceFile &src) {
     std::FILE *f = src.file.get();
     if (!f)
         return false;
-    piece.clear();
-    while (piece.size() < LINE_READ_MAX) {
+    std::size_t read = 0;
+    std::size_t kept = 0;
+    while (read < LINE_READ_MAX) {
         int c = getc_unlocked(f);
         if (c == EOF)
             break;
-        piece.push_back(static_cast<char>(c));
+        ++read;
         if (c == '\n')
             break;
+        if (c != '\r')
+            as.line_buffer[kept++] = static_cast<char>(c);
     }
-    if (piece.empty())
+    as.line_buffer[kept] = '\0';
+    if (read == 0)
         return false;
     ++src.line_number;
     return true;
@@ -43,15 +48,15 @@ void close_innermost_include() {
         as.page_line = 60;
 }
 
-bool read_next_piece(std::string &piece) {
+bool read_next_piece() {
     for (;;) {
         if (as.include_depth >= 0) {
-            if (read_piece(as.include_stack[static_cast<std::size_t>(as.include_depth)], piece))
+            if (read_piece(as.include_stack[static_cast<std::size_t>(as.include_depth)]))
                 return true;
             close_innermost_include();
             continue;
         }
-        if (read_piece(as.source_files[static_cast<std::size_t>(as.current_source)], piece))
+        if (read_piece(as.source_files[static_cast<std::size_t>(as.current_source)]))
             return true;
         if (++as.current_source >= as.source_count)
             return false;
@@ -85,18 +90,11 @@ void read_chars(std::string &name, int first, std::uint8_t accept) {
 } // namespace
 
 int next_line() {
-    static std::string piece;
     if (as.current_source >= as.source_count)
         return 0;
-    if (!read_next_piece(piece))
+    if (!read_next_piece())
         return 0;
-    // CR and LF are removed wherever they stand; the piece is at most 127 characters.
-    std::size_t n = 0;
-    for (char c : piece)
-        if (c != '\r' && c != '\n' && n < LINE_BUFFER_SIZE - 1)
-            as.line_buffer[n++] = c;
-    as.line_buffer[n] = '\0';
-    std::memcpy(as.raw_line.data(), as.line_buffer.data(), n + 1);
+    std::memcpy(as.raw_line.data(), as.line_buffer.data(), std::strlen(as.line_buffer.data()) + 1);
     as.line_pos = 0;
     return substitute_line() ? 1 : 2;
 }

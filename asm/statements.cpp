@@ -105,7 +105,7 @@ void block_directive(const Mnemonic &m) {
 void even_directive(const Mnemonic &m) {
     flush_pending();
     if (m.value == 0)
-        location() = (location() + 1) & ~1;
+        location() = wrap32(static_cast<std::int64_t>(location()) + 1) & ~1;
     else
         location() |= 1;
     as.list_value = location();

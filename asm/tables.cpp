@@ -256,7 +256,7 @@ void define_label(Symbol *sym, bool global) {
         raise_error('m');
     sym->type = SYM_DEFINED;
     check_phase(sym->area, sym->value);
-    as.phase_shrink = sym->value - location();
+    as.phase_shrink = wrap32(static_cast<std::int64_t>(sym->value) - location());
     sym->area = as.current_area;
     sym->value = location();
     if (global)
@@ -284,7 +284,7 @@ void define_temp_label(std::int32_t number) {
     if (t->flags & SYM_MULTIPLE)
         raise_error('m');
     check_phase(t->area, t->value);
-    as.phase_shrink = t->value - location();
+    as.phase_shrink = wrap32(static_cast<std::int64_t>(t->value) - location());
     t->area = as.current_area;
     t->value = location();
 }

@@ -34,8 +34,10 @@ void echo_command_line(int argc, char **argv) {
     std::fputs(echo.c_str(), stdout);
 }
 
-// Reads the whole input, or returns false as soon as it reaches the refused length.
-bool read_input(std::FILE *input, std::vector<unsigned char> &bytes) {
+enum class ReadResult { complete, too_long, failed };
+
+// Reads the whole input, stopping as soon as it reaches the refused length.
+ReadResult read_input(std::FILE *input, std::vector<unsigned char> &bytes) {
     bytes.resize(BACK_TOO_LONG);
     std::size_t length = 0;
     while (length < BACK_TOO_LONG) {
@@ -45,7 +47,9 @@ bool read_input(std::FILE *input, std::vector<unsigned char> &bytes) {
         length += got;
     }
     bytes.resize(length);
-    return length < BACK_TOO_LONG;
+    if (length >= BACK_TOO_LONG)
+        return ReadResult::too_long;
+    return std::ferror(input) ? ReadResult::failed : ReadResult::complete;
 }
 
 std::string backward_listing(const std::string &input_name, const std::vector<unsigned char> &bytes) {
@@ -86,9 +90,15 @@ int main(int argc, char **argv) {
         return EXIT_FILE_ERROR;
     }
     std::vector<unsigned char> bytes;
-    if (!read_input(input.get(), bytes)) {
+    const ReadResult read = read_input(input.get(), bytes);
+    if (read == ReadResult::too_long) {
         std::fputs(MSG_TOO_LONG, stdout);
         return EXIT_REFUSED;
+    }
+    // An input that opens but cannot be read (a directory) must not pass for an empty file.
+    if (read == ReadResult::failed) {
+        std::fputs(format_text(MSG_FILE_ERROR, input_name).c_str(), stdout);
+        return EXIT_FILE_ERROR;
     }
     // A full disk must not pass for success: report it like a file that cannot be opened.
     const std::string text = backward_listing(input_name, bytes);

@@ -47,7 +47,7 @@ bool write_rom(const char *path, const std::vector<std::uint8_t> &rom) {
     std::FILE *file = std::fopen(path, "wb");
     if (!file)
         return false;
-    bool written = std::fwrite(rom.data(), 1, rom.size(), file) == rom.size();
+    bool written = rom.empty() || std::fwrite(rom.data(), 1, rom.size(), file) == rom.size();
     written = (std::fclose(file) == 0) && written;
     if (!written)
         std::remove(path);

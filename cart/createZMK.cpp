@@ -24,7 +24,7 @@ bool write_zmk(const std::vector<std::uint8_t> &bytes) {
     std::FILE *file = std::fopen(ZMK_FILE_NAME, "wb");
     if (!file)
         return false;
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     written = (std::fclose(file) == 0) && written;
     if (!written)
         std::remove(ZMK_FILE_NAME);

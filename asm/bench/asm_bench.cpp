@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -37,6 +38,14 @@ int write_source(const fs::path &path) {
     return lines;
 }
 
+// Processor time used by finished child processes, in seconds.
+double children_cpu_seconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -46,8 +55,11 @@ int main(int argc, char **argv) {
     fs::create_directories(dir);
     int lines = write_source(dir / "big.asm");
     std::string command = "cd '" + dir.string() + "' && '" + kavasm + "' -o big > /dev/null 2>&1";
+    // Wall time depends on what else the machine runs; processor time much less so.
     double best = 1e9;
+    double best_cpu = 1e9;
     for (int r = 0; r < runs; ++r) {
+        double cpu_start = children_cpu_seconds();
         auto start = std::chrono::steady_clock::now();
         int status = std::system(command.c_str());
         double seconds =
@@ -56,11 +68,15 @@ int main(int argc, char **argv) {
             std::fprintf(stderr, "kavasm failed (status %d)\n", status);
             return 1;
         }
+        double cpu = children_cpu_seconds() - cpu_start;
         if (seconds < best)
             best = seconds;
+        if (cpu < best_cpu)
+            best_cpu = cpu;
     }
-    std::printf("%d lines, %d symbols: best of %d runs %.3f s, %.0f lines/s\n", lines, SYMBOLS,
-                runs, best, lines / best);
+    std::printf("%d lines, %d symbols, best of %d runs: wall %.3f s (%.0f lines/s), "
+                "processor %.3f s (%.0f lines/s)\n",
+                lines, SYMBOLS, runs, best, lines / best, best_cpu, lines / best_cpu);
     fs::remove_all(dir);
     return 0;
 }

@@ -110,7 +110,7 @@ void list_byte(std::uint8_t byte, std::uint16_t marker) {
 
 void advance_location(int count) {
     int unit = (as.current_area->flags & 3) + 1;
-    location() += (count + unit - 1) / unit;
+    location() = wrap32(static_cast<std::int64_t>(location()) + (count + unit - 1) / unit);
     as.current_area->flags |= AREA_USED;
 }
 

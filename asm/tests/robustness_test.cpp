@@ -68,3 +68,34 @@ TEST(Robustness, RandomStatementsFromTheLanguage) {
 }
 
 } // namespace
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool SANITIZED = true;  // the sanitizer's shadow memory needs more than the limit
+#else
+constexpr bool SANITIZED = false;
+#endif
+
+TEST(Robustness, MemoryExhaustionIsFatal) {
+    if (SANITIZED)
+        GTEST_SKIP() << "address space limits do not combine with the address sanitizer";
+    kav_test::TempDir dir;
+    std::string source;
+    for (int i = 0; i < 200000; ++i)
+        source += "s" + std::string(60, 'x') + "_" + std::to_string(i) + " = 1\n";
+    kav_test::write_file(dir / "mem.asm", source);
+    kav_test::write_file(dir / "small.asm", " .byte 1\n");
+    kav_test::RunOptions run;
+    run.cwd = dir.path;
+    run.stdin_closed = true;
+    // 30 MB of address space: enough for a small program, not for 200,000 long names
+    std::string limited = "ulimit -v 30000; exec '" + std::string(KAV_PROG_KAVASM) + "' ";
+    kav_test::RunResult small = kav_test::run_program("/bin/sh", {"-c", limited + "small"}, run);
+    EXPECT_EQ(small.status, 0) << small.err;
+    kav_test::RunResult r = kav_test::run_program("/bin/sh", {"-c", limited + "mem"}, run);
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.err, "Out of space!\n");
+}
+
+} // namespace

@@ -97,10 +97,12 @@ TEST(Back, RefusalsAndFileErrors) {
         {"missing input", {"none.bin", "out.asm"}, 2, "A file error occured with none.bin!\n"},
         {"output in a missing directory", {"in.bin", "no/dir/out.asm"}, 2,
          "A file error occured with no/dir/out.asm!\n"},
+        {"input that cannot be read", {"sub", "out.asm"}, 2, "A file error occured with sub!\n"},
     };
     for (const Case &c : cases) {
         TempDir dir;
         write_file(dir / "in.bin", "\x01\x02");
+        std::filesystem::create_directory(dir / "sub");
         RunResult r = run_back(dir, c.args);
         EXPECT_EQ(r.status, c.status) << c.what;
         EXPECT_EQ(r.out, echo(c.args) + c.message) << c.what;

@@ -132,6 +132,8 @@ TEST(Weavix, UsageAndFailures) {
          HELP + "\n** No output filename specified\n", {}},
         {"unknown option is an input name", {"-x", "r"}, 2, "Input file -x not found\n", "", {}},
         {"missing input", {"none.bin", "r"}, 2, "Input file none.bin not found\n", "", {}},
+        {"input that cannot be read", {"-q", "sub", "s"}, 2, "", "Error reading input file sub\n",
+         {{"s0", ""}, {"s1", ""}}},
         {"first piece cannot be created", {"-q", "in.bin", "no/dir/r"}, 3, "",
          "Can't open output file 'no/dir/r0'\n", {}},
         // r1 is a directory: piece 0 is written whole, then the run stops.
@@ -143,6 +145,7 @@ TEST(Weavix, UsageAndFailures) {
         TempDir dir;
         write_file(dir / "in.bin", "abcd");
         std::filesystem::create_directory(dir / "r1");
+        std::filesystem::create_directory(dir / "sub");
         RunResult r = run_weavix(dir, c.args);
         EXPECT_EQ(r.status, c.status) << c.what;
         EXPECT_EQ(r.out, c.out) << c.what;

@@ -55,7 +55,7 @@ TEST(HostileOperands, OddOperandsGiveLetters) {
         std::string(" lda ") + std::string(120, '['), std::string(" pshs ") + std::string(120, 'a'),
         std::string(" lda ") + std::string(120, '9') + ",x", std::string(" tfr ") + std::string(100, ','),
         std::string(" lda \x01\x02\x7F,x"), std::string(" lda \xC1,\xD8"), std::string(" lda [\xDB,x\xDD"),
-        std::string(" lda 5,x\x00junk", 15), std::string("\xFF\xFE lda ,y"),
+        std::string(" lda 5,x\0junk", sizeof " lda 5,x\0junk" - 1), std::string("\xFF\xFE lda ,y"),
         std::string(" lda ") + std::string(1 << 20, '['), // a megabyte line, read in pieces
     };
     std::string source = "lab: nop\n";

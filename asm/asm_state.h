@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "name_index.h"
 #include "text_lines.h"
 
 struct Area;
@@ -207,9 +207,9 @@ struct AsmState {
     Area *area_list = nullptr;             // head: the newest area
     Bank *bank_list = nullptr;
     Define *define_list = nullptr;
-    std::unordered_map<std::string_view, Symbol *> symbol_index;
-    std::unordered_map<std::string_view, Mnemonic *> mnemonic_index;
-    std::unordered_map<std::string_view, Define *> define_index;
+    NameIndex<Symbol> symbol_index;
+    NameIndex<Mnemonic> mnemonic_index;
+    NameIndex<Define> define_index;
     int active_defines = 0;
     std::deque<Symbol> symbol_store;
     std::deque<TempSymbol> temp_store;

@@ -138,8 +138,7 @@ void endif_directive() {
 } // namespace
 
 Define *find_define(std::string_view name) {
-    auto it = as.define_index.find(define_key(name));
-    return it == as.define_index.end() ? nullptr : it->second;
+    return as.define_index.find(define_key(name));
 }
 
 void reset_defines() {
@@ -234,7 +233,7 @@ void define_directive(const Mnemonic &m) {
         d->text = text;
         d->next = as.define_list;
         as.define_list = d;
-        as.define_index.emplace(store_string(define_key(name)), d);
+        as.define_index.insert(store_string(define_key(name)), d);
     }
     if (!d->active) {
         d->active = 1;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <new>
 
 #include "asm_state.h"
@@ -82,7 +84,11 @@ namespace {
 FileHandle open_named_file(std::string_view name, std::string_view extension, bool write,
                            std::string &built, int &dir_length) {
     built = make_file_name(name, extension, dir_length);
-    FileHandle f(std::fopen(built.c_str(), write ? "w" : "r"));
+    // A directory opens for reading on some systems but holds no lines: it cannot be a source.
+    std::error_code ec;
+    FileHandle f(!write && std::filesystem::is_directory(built, ec)
+                     ? nullptr
+                     : std::fopen(built.c_str(), write ? "w" : "r"));
     if (!f) {
         std::fprintf(stderr, "%s: cannot %s.\n", built.c_str(), write ? "create" : "open");
         fatal_exit(3);
@@ -99,6 +105,8 @@ FileHandle create_output(std::string_view name, const char *extension) {
 }
 
 void apply_option(int letter) {
+    if (letter > 127)
+        print_usage(3);
     switch (fold(letter)) {
     case 'x': as.opt_listing_radix = 0; break;
     case 'q': as.opt_listing_radix = 1; break;

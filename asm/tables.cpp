@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <unordered_map>
 
 #include "char_class.h"
 #include "directive_table.h"
@@ -55,7 +56,8 @@ void insert_mnemonic(const MnemonicRow &row) {
     m.next = as.mnemonic_chains[static_cast<std::size_t>(h)];
     as.mnemonic_chains[static_cast<std::size_t>(h)] = &m;
     std::string_view key = folded_key(m.name);
-    as.mnemonic_index.emplace(store_string(key), &m);
+    if (!as.mnemonic_index.find(key))
+        as.mnemonic_index.insert(store_string(key), &m);
 }
 
 Symbol *insert_symbol(std::string_view name) {
@@ -65,7 +67,7 @@ Symbol *insert_symbol(std::string_view name) {
     s.next = as.symbol_chains[static_cast<std::size_t>(h)];
     as.symbol_chains[static_cast<std::size_t>(h)] = &s;
     std::string_view key = as.opt_fold_case ? store_string(folded_key(name)) : s.name;
-    as.symbol_index.emplace(key, &s);
+    as.symbol_index.insert(key, &s);
     return &s;
 }
 
@@ -149,7 +151,6 @@ bool symbol_names_equal(std::string_view a, std::string_view b) {
 }
 
 void init_tables() {
-    as.symbol_index.reserve(4096);
     as.mnemonic_chains.fill(nullptr);
     for (const MnemonicRow &row : directive_rows)
         insert_mnemonic(row);
@@ -174,13 +175,11 @@ void init_tables() {
 }
 
 Mnemonic *find_mnemonic(std::string_view name) {
-    auto it = as.mnemonic_index.find(folded_key(name));
-    return it == as.mnemonic_index.end() ? nullptr : it->second;
+    return as.mnemonic_index.find(folded_key(name));
 }
 
 Symbol *find_symbol(std::string_view name) {
-    auto it = as.symbol_index.find(symbol_key(name));
-    return it == as.symbol_index.end() ? nullptr : it->second;
+    return as.symbol_index.find(symbol_key(name));
 }
 
 Symbol *lookup_or_create(std::string_view name) {

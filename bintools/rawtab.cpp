@@ -1,4 +1,5 @@
 // rawtab: appends a binary file to an assembler source as a label and "fcb" lines.
+#include "bin_work.h"
 #include "text_format.h"
 #include "text_lines.h"
 
@@ -27,7 +28,6 @@ constexpr const char *MSG_CANNOT_OPEN_OUTPUT = "Unable to open output file %s\n"
 constexpr const char *MSG_LINES_WRITTEN = "lines written: %d\n";
 constexpr const char *MSG_READ_ERROR = "error reading file into buffer\n";
 
-constexpr std::size_t BYTES_PER_LINE = 10;
 constexpr long long MAX_INPUT_LENGTH = 1LL << 40;
 constexpr int EXIT_OK = 0;
 constexpr int EXIT_FAILED = -1;
@@ -50,22 +50,6 @@ bool read_input(const char *name, unsigned char *buffer, long long length) {
     }
     return std::fread(buffer, 1, static_cast<std::size_t>(length), input.get()) ==
            static_cast<std::size_t>(length);
-}
-
-// The label line, then up to ten "$%X" values a line, separated by commas only.
-std::string fcb_table(const std::string &label, const unsigned char *bytes, std::size_t length,
-                      int &lines) {
-    std::string text = label + ":\n";
-    lines = 1;
-    for (std::size_t i = 0; i < length; ++i) {
-        if (i % BYTES_PER_LINE == 0)
-            text += "  fcb ";
-        text += format_text("$%X", bytes[i]);
-        const bool line_full = i % BYTES_PER_LINE == BYTES_PER_LINE - 1 || i + 1 == length;
-        text += line_full ? "\n" : ",";
-        lines += line_full ? 1 : 0;
-    }
-    return text;
 }
 
 // Appends the table; returns false when the file cannot be opened or written.

@@ -1,4 +1,5 @@
 // weavix: splits a binary file into 2 or 4 interleaved pieces, one per byte-wide EPROM.
+#include "bin_work.h"
 #include "text_format.h"
 #include "text_lines.h"
 
@@ -100,26 +101,13 @@ bool create_pieces(const Settings &settings, const PieceNames &names, std::vecto
     return true;
 }
 
-// One pass over the input: piece i gets the bytes at offsets i, i + n, i + 2n ... which is
-// exactly what reading the input once per piece, n bytes at a time, would give it. The chunk
-// size is a multiple of 4, so every chunk starts at offset 0 of a group.
+// A close that fails (the last buffered write) is reported like a failed write.
 bool distribute(std::FILE *input, int num_files, std::vector<Piece> &pieces,
                 const Settings &settings) {
-    std::vector<unsigned char> chunk(1 << 16);
-    std::vector<unsigned char> share(chunk.size() / 2 + 1);
-    bool all_written = true;
-    for (;;) {
-        const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), input);
-        for (std::size_t p = 0; p < pieces.size(); ++p) {
-            std::size_t count = 0;
-            for (std::size_t k = p; k < got; k += static_cast<std::size_t>(num_files))
-                share[count++] = chunk[k];
-            if (count && std::fwrite(share.data(), 1, count, pieces[p].file.get()) != count)
-                all_written = false;
-        }
-        if (got < chunk.size())
-            break;
-    }
+    std::vector<std::FILE *> outputs;
+    for (Piece &piece : pieces)
+        outputs.push_back(piece.file.get());
+    bool all_written = interleave_pieces(input, static_cast<std::size_t>(num_files), outputs);
     if (std::ferror(input)) {
         std::fputs(format_text(MSG_READ_ERROR, settings.infilename).c_str(), stderr);
         return false;

@@ -3,7 +3,8 @@
 #   fuzz/run.sh TARGET SECONDS     e.g. fuzz/run.sh fuzz_kavos9 600
 #   fuzz/run.sh all SECONDS        every target in turn
 # Each target grows its corpus in build-fuzz/corpus/TARGET, seeded from fuzz/seeds/TARGET;
-# crashes land in build-fuzz/crashes/TARGET.
+# crashes land in build-fuzz/crashes/TARGET. Extra libFuzzer flags for a target may stand in
+# fuzz/options/TARGET (one line).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 target=${1:?target or all}
@@ -27,9 +28,11 @@ for t in $targets; do
   mkdir -p "$corpus" "$crashes"
   seeds=()
   [ -d "$root/fuzz/seeds/$t" ] && seeds=("$root/fuzz/seeds/$t")
+  extra=()
+  [ -f "$root/fuzz/options/$t" ] && read -r -a extra <"$root/fuzz/options/$t"
   echo "== $t for ${seconds}s"
   if ! "$build/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -artifact_prefix="$crashes/" -print_final_stats=1 "$corpus" "${seeds[@]}" \
+      -artifact_prefix="$crashes/" -print_final_stats=1 "${extra[@]}" "$corpus" "${seeds[@]}" \
       >"$build/$t.log" 2>&1; then
     echo "!! $t found a fault: see $build/$t.log and $crashes"
     tail -n 40 "$build/$t.log"

@@ -14,8 +14,6 @@
 
 namespace {
 
-std::int32_t low16_signed(std::int32_t value) { return static_cast<std::int16_t>(value & 0xFFFF); }
-
 // --- branches -------------------------------------------------------------------------------
 
 void assemble_branch(int opcode) {

@@ -5,6 +5,9 @@
 
 #include "../asm_state.h"
 
+// The low 16 bits of a value read as signed: offsets are computed in 16-bit arithmetic.
+inline std::int32_t low16_signed(std::int32_t value) { return static_cast<std::int16_t>(value & 0xFFFF); }
+
 inline constexpr int RELOC_PLAIN = 0;
 inline constexpr int RELOC_DIRECT_PAGE = 0x20;
 inline constexpr int RELOC_PC_RELATIVE = 0x40;

@@ -14,7 +14,6 @@ namespace {
 
 constexpr int LARGEST_OFFSET_FORM = 3; // postbyte and 16-bit offset
 
-std::int32_t low16_signed(std::int32_t value) { return static_cast<std::int16_t>(value & 0xFFFF); }
 bool outside_8bit(std::int32_t v) { return v < -128 || v > 127; }
 
 // A forward reference (at or above the location) is estimated where it will be this pass.

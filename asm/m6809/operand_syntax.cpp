@@ -63,8 +63,11 @@ bool match_register_name(const char *name) {
 int match_register(const RegisterName *table) {
     std::size_t saved = as.line_pos;
     unget_char(skip_blanks());
+    // Operands are parsed several times per pass: a name whose first letter differs is
+    // skipped without the full comparison.
+    int first = as.line_pos < as.line_buffer.size() ? fold(as.line_buffer[as.line_pos]) : 0;
     for (; table->name[0] != '\0'; ++table) {
-        if (match_register_name(table->name)) {
+        if (table->name[0] == first && match_register_name(table->name)) {
             as.index_postbyte |= table->code | POSTBYTE_INDEXED;
             return table->code;
         }

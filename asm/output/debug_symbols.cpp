@@ -33,6 +33,7 @@ std::string base_name_of(std::string_view full) {
 // source file among the instruction lines of pass 1.
 const std::string &source_base_name() {
     if (as.current_source == as.debug_cached_source) return as.debug_base_name;
+    if (as.current_source < 0 || as.current_source >= MAX_SOURCE_FILES) return as.debug_base_name;
     as.debug_cached_source = as.current_source;
     const std::string &full = as.source_files[static_cast<std::size_t>(as.current_source)].name;
     if (as.object_file) std::fprintf(as.object_file.get(), ";!FILE %s\n", full.c_str());
@@ -42,7 +43,7 @@ const std::string &source_base_name() {
 
 void add_line_symbol(const char *format) {
     if (as.current_source < 0 || as.current_source >= MAX_SOURCE_FILES) return;
-    unsigned line = as.source_files[static_cast<std::size_t>(as.current_source)].line_number;
+    const unsigned line = as.source_files[static_cast<std::size_t>(as.current_source)].line_number;
     // base name (at most 79) and the format's own characters and a 5-digit number fit easily
     char name[128];
     std::snprintf(name, sizeof name, format, source_base_name().c_str(), line);

@@ -187,8 +187,14 @@ struct FreeDeleter {
     void operator()(void *p) const { std::free(p); }
 };
 
+// The name travels with the reference so that comparisons do not reach into the symbols.
+struct SortEntry {
+    const char *name;
+    const Symbol *symbol;
+};
+
 // Plain ascending order of unsigned byte values; letter case matters.
-bool name_before(const Symbol *a, const Symbol *b) { return std::strcmp(a->name, b->name) < 0; }
+bool name_before(const SortEntry &a, const SortEntry &b) { return std::strcmp(a.name, b.name) < 0; }
 
 // Returns false when there was no room to sort the table (the message stands in its place).
 bool write_symbols(std::FILE *f) {
@@ -201,8 +207,8 @@ bool write_symbols(std::FILE *f) {
 
     // Taken from the C heap, not the C++ one: running out here is reported in the table, not
     // fatal to the whole assembly.
-    std::unique_ptr<Symbol *[], FreeDeleter> table(
-        static_cast<Symbol **>(std::malloc(count * sizeof(Symbol *))));
+    std::unique_ptr<SortEntry[], FreeDeleter> table(
+        static_cast<SortEntry *>(std::malloc(count * sizeof(SortEntry))));
     if (!table) {
         std::fputs("Insufficient space to build Symbol Table.\n", f);
         return false;
@@ -211,12 +217,12 @@ bool write_symbols(std::FILE *f) {
     for (Symbol *chain : as.symbol_chains)
         for (Symbol *s = chain; s && n < count; s = s->next)
             if (s != as.dot)
-                table[n++] = s;
+                table[n++] = SortEntry{s->name, s};
     // Stable, so names that compare equal keep their table order, as exchange passes would.
     std::stable_sort(table.get(), table.get() + n, name_before);
 
     for (std::size_t k = 1; k <= n; ++k) {
-        const std::string letters = write_symbol_entry(f, *table[k - 1]);
+        const std::string letters = write_symbol_entry(f, *table[k - 1].symbol);
         if (as.opt_wide_symtab || k % 2 == 0) {
             std::fprintf(f, "%s\n", letters.c_str());
             page_check(f, as.opt_paginate);

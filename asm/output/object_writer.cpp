@@ -1,6 +1,7 @@
 #include "output/object_writer.h"
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "tables.h"
@@ -10,27 +11,41 @@ namespace {
 std::FILE *object_out() { return as.pass_index == 2 ? as.object_file.get() : nullptr; }
 
 // Byte format of T, R and P lines: every byte preceded by one space (" %02X", " %03o" or
-// " %03u"). Written by hand: the records are most of the object file.
-void write_byte(std::FILE *f, std::uint8_t b) {
-    char text[5] = {' '};
-    int n = 1;
+// " %03u"). Formatted by hand into the line: the records are most of the object file.
+void format_byte(std::string &line, std::uint8_t b) {
+    line.push_back(' ');
     switch (as.opt_listing_radix) {
     case 1:
-        text[n++] = static_cast<char>('0' + (b >> 6));
-        text[n++] = static_cast<char>('0' + ((b >> 3) & 7));
-        text[n++] = static_cast<char>('0' + (b & 7));
+        line.push_back(static_cast<char>('0' + (b >> 6)));
+        line.push_back(static_cast<char>('0' + ((b >> 3) & 7)));
+        line.push_back(static_cast<char>('0' + (b & 7)));
         break;
     case 2:
-        text[n++] = static_cast<char>('0' + b / 100);
-        text[n++] = static_cast<char>('0' + b / 10 % 10);
-        text[n++] = static_cast<char>('0' + b % 10);
+        line.push_back(static_cast<char>('0' + b / 100));
+        line.push_back(static_cast<char>('0' + b / 10 % 10));
+        line.push_back(static_cast<char>('0' + b % 10));
         break;
     default:
-        text[n++] = "0123456789ABCDEF"[b >> 4];
-        text[n++] = "0123456789ABCDEF"[b & 15];
+        line.push_back("0123456789ABCDEF"[b >> 4]);
+        line.push_back("0123456789ABCDEF"[b & 15]);
         break;
     }
-    std::fwrite(text, 1, static_cast<std::size_t>(n), f);
+}
+
+void write_byte(std::FILE *f, std::uint8_t b) {
+    std::string text;
+    format_byte(text, b);
+    std::fputs(text.c_str(), f);
+}
+
+// Writes a record line: its letter, then the bytes.
+void write_record(std::FILE *f, char letter, const std::uint8_t *bytes, int count) {
+    static std::string line;
+    line.assign(1, letter);
+    for (int i = 0; i < count; ++i)
+        format_byte(line, bytes[i]);
+    line.push_back('\n');
+    std::fwrite(line.data(), 1, line.size(), f);
 }
 
 void append_text(std::uint32_t value, int count) {
@@ -122,14 +137,8 @@ void reset_records() {
 void flush_records(char letter) {
     std::FILE *f = as.object_file.get();
     if (f && as.text_length > as.value_bytes) {
-        std::fputc('T', f);
-        for (int i = 0; i < as.text_length; ++i)
-            write_byte(f, as.text_record[static_cast<std::size_t>(i)]);
-        std::fputc('\n', f);
-        std::fputc(letter, f);
-        for (int i = 0; i < as.reloc_length; ++i)
-            write_byte(f, as.reloc_record[static_cast<std::size_t>(i)]);
-        std::fputc('\n', f);
+        write_record(f, 'T', as.text_record.data(), as.text_length);
+        write_record(f, letter, as.reloc_record.data(), as.reloc_length);
     }
     reset_records();
 }
@@ -156,14 +165,8 @@ void write_records_now() {
     std::FILE *f = object_out();
     if (!f)
         return;
-    std::fputc('T', f);
-    for (int i = 0; i < as.text_length; ++i)
-        write_byte(f, as.text_record[static_cast<std::size_t>(i)]);
-    std::fputc('\n', f);
-    std::fputc('R', f);
-    for (int i = 0; i < as.reloc_length; ++i)
-        write_byte(f, as.reloc_record[static_cast<std::size_t>(i)]);
-    std::fputc('\n', f);
+    write_record(f, 'T', as.text_record.data(), as.text_length);
+    write_record(f, 'R', as.reloc_record.data(), as.reloc_length);
     reset_records();
 }
 

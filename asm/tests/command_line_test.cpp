@@ -117,6 +117,11 @@ TEST(CommandLine, FatalConditions) {
     EXPECT_EQ(r.status, 3);
     EXPECT_EQ(r.err, "nodir/prog.asm: cannot open.\n");
 
+    std::filesystem::create_directory(dir / "adir.asm");  // a directory is no source file
+    r = run_in(dir, {"adir"});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.err, "adir.asm: cannot open.\n");
+
     std::filesystem::create_directory(dir / "ro");
     write_file(dir / "ro" / "prog.asm", " .byte 1\n");
     std::filesystem::create_directory(dir / "ro" / "prog.rel");  // cannot be created as a file

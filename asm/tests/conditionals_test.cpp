@@ -130,3 +130,43 @@ TEST(Conditionals, SubstitutionStopsAtTheLineLimit) {
 }
 
 } // namespace
+
+namespace {
+
+// The listing lines before the symbol table's page header.
+std::vector<std::string> listing_body(const std::string &source, std::vector<std::string> options) {
+    kav_test::TempDir dir;
+    kav_test::write_file(dir / "prog.asm", source);
+    options.push_back("prog");
+    kav_test::RunOptions run;
+    run.cwd = dir.path;
+    run.stdin_closed = true;
+    kav_test::RunResult r = kav_test::run_program(KAV_PROG_KAVASM, options, run);
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string text = kav_test::read_file(dir / "prog.lst");
+    return split_lines(text.substr(0, text.find('\f')));
+}
+
+TEST(Conditionals, TraceOfEachSubstitutionWithDoubleB) {
+    std::string source = " .define A /B/\n .define B /1/\n .byte A\n";
+    const std::string blank(26, ' ');
+    EXPECT_EQ(listing_body(source, {"-l", "-p", "-bb"}),
+              (std::vector<std::string>{blank + "    1  .define A /B/",
+                                        blank + "    2  .define B /1/",
+                                        blank + "    3  .byte A",
+                                        blank + "    3  .byte B",
+                                        "   0000 01                    3  .byte 1"}));
+    // -b lists the substituted line only; without -b the line as read
+    std::vector<std::string> single = listing_body(source, {"-l", "-p", "-b"});
+    ASSERT_EQ(single.size(), 3u);
+    EXPECT_EQ(single[2], "   0000 01                    3  .byte 1");
+    std::vector<std::string> plain = listing_body(source, {"-l", "-p"});
+    ASSERT_EQ(plain.size(), 3u);
+    EXPECT_EQ(plain[2], "   0000 01                    3  .byte A");
+    // no trace while the listing is switched off
+    std::vector<std::string> off =
+        listing_body(" .define A /1/\n .nlist\n .byte A\n .list\n", {"-l", "-p", "-bb"});
+    EXPECT_EQ(off.size(), 1u);
+}
+
+} // namespace

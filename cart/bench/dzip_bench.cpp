@@ -14,7 +14,7 @@ namespace {
 constexpr std::size_t IMAGE = 262144;
 constexpr std::size_t BANK = 32768;
 
-enum Input { MIXED, ZEROS, RANDOM, TEXT, CODE, ALPHABET2, ZERO_RUNS_WITH_MARKS, PERIOD_4096 };
+enum Input { MIXED, ZEROS, RANDOM, TEXT, CODE, ALPHABET2, ALPHABET4, ZERO_RUNS_WITH_MARKS, SPARSE_PIXELS, PERIOD_4096 };
 
 Bytes make_input(int kind) {
     switch (kind) {
@@ -24,6 +24,7 @@ Bytes make_input(int kind) {
     case TEXT: return text_like(IMAGE, 3);
     case CODE: return code_like(IMAGE, 4);
     case ALPHABET2: return small_alphabet(IMAGE, 2, 5);
+    case ALPHABET4: return small_alphabet(IMAGE, 4, 5);
     case ZERO_RUNS_WITH_MARKS: {
         Bytes b(IMAGE, 0);
         std::mt19937 rng(6);
@@ -31,13 +32,20 @@ Bytes make_input(int kind) {
             b[i] = 1;
         return b;
     }
+    case SPARSE_PIXELS: { // zero bytes with a random byte every 1 to 40
+        Bytes b(IMAGE, 0);
+        std::mt19937 rng(8);
+        for (std::size_t i = 0; i < b.size(); i += 1 + rng() % 40)
+            b[i] = std::uint8_t(rng());
+        return b;
+    }
     default: return periodic(IMAGE, 4096, 7);
     }
 }
 
 const char *name_of(int kind) {
-    static const char *names[] = {"mixed", "zeros", "random", "text", "code", "alphabet2", "zero_runs_with_marks",
-                                  "period4096"};
+    static const char *names[] = {"mixed",     "zeros",     "random", "text", "code", "alphabet2", "alphabet4",
+                                  "zero_runs_with_marks", "sparse_pixels", "period4096"};
     return names[kind];
 }
 

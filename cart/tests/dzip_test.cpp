@@ -181,6 +181,25 @@ TEST(Dzip, FastSearchMakesTheExhaustiveChoices) {
             Bytes after_match = concat({Bytes(300, 0x5A), planted_match(distance + 600, distance + 100, distance, length, 9)});
             cases.push_back({what + " after a match", after_match});
         }
+    // A nearer, shorter match and a farther, longer (or equally long) one, around the lengths
+    // where the search changes from one prefix length to another.
+    const std::pair<std::size_t, std::size_t> near_far[] = {{3, 4}, {3, 5}, {4, 5}, {4, 8}, {5, 8}, {7, 8},
+                                                            {3, 9}, {8, 9}, {5, 7}, {3, 200}, {3, 3},
+                                                            {4, 4}, {5, 5}, {8, 8}, {9, 9}};
+    for (const auto &[near_length, far_length] : near_far)
+        for (std::size_t far_distance : {129u, 3000u, 4096u}) {
+            const std::size_t pos = 5000, near = pos - 60;
+            Bytes input = random_bytes(5600, unsigned(near_length * 7 + far_length + far_distance));
+            for (std::size_t i = 0; i < far_length; ++i)
+                input[pos + i] = input[pos - far_distance + i];
+            input[pos + far_length] = std::uint8_t(input[pos - far_distance + far_length] ^ 0x01);
+            for (std::size_t i = 0; i < near_length; ++i)
+                input[near + i] = input[pos + i];
+            input[near + near_length] = std::uint8_t(input[pos + near_length] ^ 0x02);
+            cases.push_back({"near " + std::to_string(near_length) + " far " + std::to_string(far_length) + " at " +
+                                 std::to_string(far_distance),
+                             input});
+        }
     // Zero runs with single marks make many candidates of nearly the same length.
     Bytes marks(20000, 0);
     for (std::size_t i = 97; i < marks.size(); i += 97 + (i % 13))

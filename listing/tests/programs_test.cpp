@@ -1,9 +1,11 @@
 // kavcnv and kavscn run as a user runs them: command lines, messages, statuses and files.
 #include "harness/harness.h"
+#include "listing_lines.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 using namespace kav_test;
 
@@ -194,4 +196,48 @@ TEST(Kavscn, GarbageIsSkipped) {
     RunResult r = run_in(dir, KAV_PROG_KAVSCN, {"junk.lst"});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "\n?KAVSCN-E-Invalid File Format\n\n");
+}
+
+TEST(ListingPrograms, WideValuesRoundTrip) {
+    // A 32-bit decimal and a 24-bit octal listing: kavcnv writes the bytes as comments, and the
+    // same lines listed again with those comments pass kavscn.
+    struct Case { int radix, width; std::string option; };
+    const Case cases[] = {{10, 4, "-d4"}, {8, 3, "-3q"}, {16, 3, "-3"}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.option);
+        const std::vector<listing_lines::Byte> bytes = {{' ', 0x10}, {'s', 0xCE}, {'r', 0x7F},
+                                                        {' ', 0x00}, {' ', 0x01}, {' ', 0x02},
+                                                        {' ', 0x03}, {' ', 0x04}};
+        std::string listing;
+        for (const std::string &line :
+             listing_lines::code_lines(k.radix, k.width, 0x123456, bytes, -1, 1, "\t.db\tstuff"))
+            listing += line + "\n";
+        listing += listing_lines::code_lines(k.radix, k.width, 0x12345E, {{' ', 0x4F}}, 2, 2,
+                                             "\tclra")[0] + "\n";
+        listing += listing_lines::source_line(k.width, 3, "\t.end") + "\n";
+        TempDir dir;
+        write_file(dir / "wide.lst", listing);
+        RunResult r = run_in(dir, KAV_PROG_KAVCNV, {k.option, "wide.lst"});
+        ASSERT_EQ(r.status, 0);
+        const std::size_t first = static_cast<std::size_t>(k.radix == 16 ? 7 : 5);
+        const std::vector<listing_lines::Byte> first_line(bytes.begin(), bytes.begin() + first);
+        const std::string converted = read_file(dir / "a.out");
+        EXPECT_EQ(converted, "\t.db\tstuff\t\t;" + listing_lines::byte_columns(k.radix, first_line) +
+                                 "\n\tclra\t\t\t;" +
+                                 listing_lines::byte_columns(k.radix, {{' ', 0x4F}}) + "\n\t.end\n");
+
+        // Listed again: the first line with the same bytes, the second with a changed byte.
+        std::istringstream texts(converted);
+        std::string text1, text2;
+        std::getline(texts, text1);
+        std::getline(texts, text2);
+        const std::string changed =
+            listing_lines::code_lines(k.radix, k.width, 0x100, {{' ', 0x5F}}, 2, 2, text2)[0];
+        write_file(dir / "new.lst",
+                   listing_lines::code_lines(k.radix, k.width, 0x100, first_line, -1, 1, text1)[0] +
+                       "\n" + changed + "\n" + listing_lines::source_line(k.width, 3, "\t.end") + "\n");
+        r = run_in(dir, KAV_PROG_KAVSCN, {"new.lst", k.option});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "\n''" + changed + "''\r\n1 code error(s) found in file new.lst\n\n");
+    }
 }

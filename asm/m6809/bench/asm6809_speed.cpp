@@ -31,7 +31,8 @@ void write_program(const std::filesystem::path &path, int lines) {
     out << "; generated 6809 program\n .area _CODE\n";
     int written = 2;
     char buf[128];
-    for (int label = 0; written < lines; ++label) {
+    int label = 0;
+    for (; written < lines; ++label) {
         std::snprintf(buf, sizeof buf, "L%d: nop\n", label);
         out << buf;
         ++written;
@@ -52,7 +53,7 @@ void write_program(const std::filesystem::path &path, int lines) {
             out << buf;
         }
     }
-    out << "L" << lines << ": rts\n";
+    out << "L" << label << ": rts\n"; // the last forward reference lands here
 }
 
 } // namespace

@@ -100,10 +100,11 @@ int next_line() {
 }
 
 int get_char() {
-    int c = static_cast<unsigned char>(as.line_buffer[as.line_pos]) & 0x7F;
-    if (c != 0 && as.line_pos < LINE_BUFFER_SIZE - 1)
+    // A byte 0x80 reads as 0 like the end of the line, but is stepped over as a character.
+    int raw = static_cast<unsigned char>(as.line_buffer[as.line_pos]);
+    if (raw != 0 && as.line_pos < LINE_BUFFER_SIZE - 1)
         ++as.line_pos;
-    return c;
+    return raw & 0x7F;
 }
 
 void unget_char(int c) {

@@ -49,7 +49,8 @@ double children_cpu_seconds() {
 } // namespace
 
 int main(int argc, char **argv) {
-    std::string kavasm = argc > 1 ? argv[1] : KAVASM_PATH;
+    // the program runs in a temporary directory: make the path absolute first
+    std::string kavasm = fs::absolute(argc > 1 ? argv[1] : KAVASM_PATH).string();
     int runs = argc > 2 ? std::atoi(argv[2]) : 3;
     fs::path dir = fs::temp_directory_path() / ("kavasm_bench_" + std::to_string(getpid()));
     fs::create_directories(dir);

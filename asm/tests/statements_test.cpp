@@ -199,3 +199,73 @@ TEST(Statements, CarriageReturnsAndHighBitsAreRead) {
 }
 
 } // namespace
+
+namespace {
+
+struct Listed {
+    int status = -1;
+    std::string text;
+};
+
+Listed listing_of(const std::string &source, std::vector<std::string> options) {
+    kav_test::TempDir dir;
+    kav_test::write_file(dir / "prog.asm", source);
+    kav_test::write_file(dir / "inc.asm", " .byte 7\n");
+    options.push_back("prog");
+    kav_test::RunOptions run;
+    run.cwd = dir.path;
+    run.stdin_closed = true;
+    kav_test::RunResult r = kav_test::run_program(KAV_PROG_KAVASM, options, run);
+    return {r.status, kav_test::read_file(dir / "prog.lst")};
+}
+
+// Source lines of a listing (the text after the line number), before the symbol table.
+std::vector<std::string> listed_sources(const std::string &listing) {
+    std::vector<std::string> out;
+    for (const std::string &line : split_lines(listing.substr(0, listing.find("Symbol Table")))) {
+        if (line.size() > 32 && line[31] == ' ' && line[30] >= '0' && line[30] <= '9')
+            out.push_back(line.substr(32));
+    }
+    return out;
+}
+
+TEST(ListingControl, ListAndNlistNest) {
+    Listed l = listing_of(" .byte 1\n .nlist\n .byte 2\n .nlist\n .list\n .byte 3\n .list\n"
+                          " .byte 4\n .list\n .byte 5\n",
+                          {"-l", "-p"});
+    EXPECT_EQ(l.status, 0);
+    EXPECT_EQ(listed_sources(l.text), (std::vector<std::string>{" .byte 1", " .byte 4", " .byte 5"}));
+    // -u lists everything but the directives themselves
+    Listed u = listing_of(" .nlist\n .byte 2\n .list\n", {"-l", "-p", "-u"});
+    EXPECT_EQ(listed_sources(u.text), (std::vector<std::string>{" .byte 2"}));
+}
+
+TEST(ListingControl, ListDirectivesInsideFalseConditionals) {
+    // without an argument nothing happens there; with a true argument they still count
+    Listed l = listing_of(" .if 0\n .nlist\n .endif\n .byte 1\n .if 0\n .nlist 1\n .endif\n .byte 2\n"
+                          " .list\n .byte 3\n",
+                          {"-l", "-p"});
+    EXPECT_EQ(listed_sources(l.text), (std::vector<std::string>{" .if 0", " .endif", " .byte 1",
+                                                                 " .if 0", " .byte 3"}));
+}
+
+TEST(ListingControl, PageBreaks) {
+    auto pages = [](const std::string &text) {
+        return std::count(text.begin(), text.end(), '\f');
+    };
+    // one page for the source, one for the symbol table, one for the area table
+    EXPECT_EQ(pages(listing_of(" .byte 1\n .byte 2\n", {"-l"}).text), 3);
+    EXPECT_EQ(pages(listing_of(" .byte 1\n .page\n .byte 2\n", {"-l"}).text), 4);
+    EXPECT_EQ(pages(listing_of(" .byte 1\n .if 0\n .page\n .endif\n .byte 2\n", {"-l"}).text), 4);
+    EXPECT_EQ(pages(listing_of(" .byte 1\n .page 0\n .byte 2\n", {"-l"}).text), 4);
+    // an include starts a new page, and so does the line after it ends, unless .nlist is on
+    EXPECT_EQ(pages(listing_of(" .byte 1\n .include 'inc'\n .byte 2\n", {"-l"}).text), 5);
+    EXPECT_EQ(pages(listing_of(" .byte 1\n .nlist\n .include 'inc'\n .byte 2\n .list\n .byte 3\n",
+                               {"-l"})
+                        .text),
+              3);
+    // without pagination only the tables begin with a header
+    EXPECT_EQ(pages(listing_of(" .byte 1\n .page\n .byte 2\n", {"-l", "-p"}).text), 2);
+}
+
+} // namespace

@@ -108,11 +108,12 @@ void index_up_to(DzipState &s, std::int32_t pos) {
 // For every position, how many bytes from it equal it and where that stretch of equal bytes starts.
 void measure_stretches(DzipState &s) {
     const std::size_t size = std::size_t(s.size);
-    s.equal_ahead.assign(size, 1);
-    s.equal_start.assign(size, 0);
+    s.equal_ahead.resize(size);
+    s.equal_start.resize(size);
+    s.equal_ahead[size - 1] = 1;
     for (std::size_t p = size - 1; p-- > 0;)
-        if (s.map[p] == s.map[p + 1])
-            s.equal_ahead[p] = s.equal_ahead[p + 1] + 1;
+        s.equal_ahead[p] = s.map[p] == s.map[p + 1] ? s.equal_ahead[p + 1] + 1 : 1;
+    s.equal_start[0] = 0;
     for (std::size_t p = 1; p < size; ++p)
         s.equal_start[p] = s.map[p] == s.map[p - 1] ? s.equal_start[p - 1] : std::int32_t(p);
 }

@@ -42,6 +42,10 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     if (!mkdtemp(pattern))
         std::abort();
     work_dir = std::filesystem::canonical(pattern);
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(work_dir, ec);
+    });
     // Something for ".include" to find.
     static const char include_text[] = "inc_label: .byte 1,2,3\n .if 1\n .endif\n";
     write_bytes(work_dir / "inc.asm", reinterpret_cast<const std::uint8_t *>(include_text),

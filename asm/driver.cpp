@@ -35,7 +35,8 @@ void fatal_exit(int status) {
         f.file.reset();
     for (auto &f : as.include_stack)
         f.file.reset();
-    std::exit(status);
+    // Unwound to main, so that the assembler can also run in-process (the fuzzer does).
+    throw AssemblerExit{status};
 }
 
 void print_usage(int status) {

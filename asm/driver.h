@@ -4,6 +4,12 @@
 #include <string>
 #include <string_view>
 
+// Every end of an assembly, normal or fatal: the files are closed, main turns it into the exit
+// status.
+struct AssemblerExit {
+    int status;
+};
+
 [[noreturn]] void run_assembler(int argc, char **argv);
 [[noreturn]] void fatal_exit(int status);
 [[noreturn]] void print_usage(int status);

@@ -131,6 +131,10 @@ struct SourceFile {
     FileHandle file;
     int dir_length = 0;
     std::uint16_t line_number = 0;
+    // Bytes read ahead from `file` in large blocks; lines are cut from here (the lexer).
+    std::vector<char> read_buffer;
+    std::size_t read_pos = 0;
+    std::size_t read_end = 0;
 };
 
 inline constexpr int MAX_SOURCE_FILES = 6;
@@ -144,7 +148,7 @@ inline constexpr int SIZE_BITS_WORDS = 512;
 inline constexpr int HASH_CHAINS = 64;
 
 struct AsmState {
-    // Options (Part of the command line).
+    // Options, from the command line.
     std::uint16_t opt_listing_radix = 0;   // 0 hexadecimal, 1 octal, 2 decimal
     std::uint16_t opt_undef_global = 0;
     std::uint16_t opt_all_global = 0;
@@ -208,7 +212,7 @@ struct AsmState {
     Bank *bank_list = nullptr;
     Define *define_list = nullptr;
     NameIndex<Symbol> symbol_index;
-    NameIndex<Mnemonic> mnemonic_index;
+    ShortNameIndex<Mnemonic> mnemonic_index;
     NameIndex<Define> define_index;
     int active_defines = 0;
     std::deque<Symbol> symbol_store;

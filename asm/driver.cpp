@@ -25,6 +25,7 @@ static_assert(sizeof(std::int32_t) * CHAR_BIT >= 32 && sizeof(int) * CHAR_BIT >=
               "?Kavrix-Error-Size of INT32 is not 32 bits or larger.");
 
 AsmState as;
+bool (*include_filter)(const std::string &path) = nullptr;
 
 void fatal_exit(int status) {
     std::fflush(stdout);
@@ -197,11 +198,8 @@ void start_pass(int pass) {
     for (auto &inc : as.include_stack)
         inc = SourceFile{};
     as.include_depth = -1;
-    for (int i = 0; i < as.source_count; ++i) {
-        std::FILE *f = as.source_files[static_cast<std::size_t>(i)].file.get();
-        std::rewind(f);
-        std::clearerr(f);
-    }
+    for (int i = 0; i < as.source_count; ++i)
+        rewind_source(as.source_files[static_cast<std::size_t>(i)]);
     for (Area *a = as.area_list; a; a = a->next) {
         a->size = 0;
         a->saved_shrink = 0;
@@ -268,6 +266,7 @@ void run_pass(int pass) {
 } // namespace
 
 void run_assembler(int argc, char **argv) {
+    as = AsmState{};
     std::set_new_handler(out_of_space);
     std::fputc('\n', stdout);
     as.opt_paginate = 1;

@@ -1,5 +1,7 @@
 #include "lexer.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -10,26 +12,49 @@
 
 namespace {
 
+// Refills the read-ahead block of `src`; false at the end of the file or on a read error.
+bool refill(SourceFile &src) {
+    if (src.read_buffer.size() != SOURCE_READ_BLOCK)
+        src.read_buffer.resize(SOURCE_READ_BLOCK);
+    src.read_pos = 0;
+    src.read_end = std::fread(src.read_buffer.data(), 1, SOURCE_READ_BLOCK, src.file.get());
+    return src.read_end != 0;
+}
+
 // Reads one piece of `src` into the line buffer: at most 127 characters, up to and including
-// a newline; CR and LF are dropped wherever they stand. The unlocked character reads keep
-// the reader cheap: one line costs one pass over its bytes.
+// a newline; CR and LF are dropped wherever they stand. The file is read in large blocks and
+// the newline found with memchr, so a line costs one short copy; the pieces are exactly those
+// of a character-by-character read (a piece may span two blocks).
 bool read_piece(SourceFile &src) {
-    std::FILE *f = src.file.get();
-    if (!f)
+    if (!src.file)
         return false;
+    char *out = as.line_buffer.data();
     std::size_t read = 0;
     std::size_t kept = 0;
-    while (read < LINE_READ_MAX) {
-        int c = getc_unlocked(f);
-        if (c == EOF)
+    bool newline = false;
+    while (read < LINE_READ_MAX && !newline) {
+        if (src.read_pos == src.read_end && !refill(src))
             break;
-        ++read;
-        if (c == '\n')
-            break;
-        if (c != '\r')
-            as.line_buffer[kept++] = static_cast<char>(c);
+        const char *from = src.read_buffer.data() + src.read_pos;
+        std::size_t take = std::min(src.read_end - src.read_pos, LINE_READ_MAX - read);
+        if (const void *nl = std::memchr(from, '\n', take)) {
+            take = static_cast<std::size_t>(static_cast<const char *>(nl) - from) + 1;
+            newline = true;
+        }
+        // The piece holds no LF before its end; a line without CR is copied in one piece.
+        std::size_t text = newline ? take - 1 : take;
+        if (!std::memchr(from, '\r', text)) {
+            std::memcpy(out + kept, from, text);
+            kept += text;
+        } else {
+            for (std::size_t i = 0; i < text; ++i)
+                if (from[i] != '\r')
+                    out[kept++] = from[i];
+        }
+        read += take;
+        src.read_pos += take;
     }
-    as.line_buffer[kept] = '\0';
+    out[kept] = '\0';
     if (read == 0)
         return false;
     ++src.line_number;
@@ -67,7 +92,10 @@ bool read_next_piece() {
     }
 }
 
-// Reads a name with the characters of `accept`; see read_name.
+// Reads a name with the characters of `accept`; see read_name. Names are most of what the
+// assembler reads, so the line is scanned here directly, with exactly the steps of get_char
+// (bit 7 cleared, a 0x80 byte reads as 0 but is stepped over) and of the final unget_char,
+// and the name is assigned once.
 void read_chars(std::string &name, int first, std::uint8_t accept) {
     int c = first;
     if (c < 0) {
@@ -75,19 +103,34 @@ void read_chars(std::string &name, int first, std::uint8_t accept) {
         if (!(class_of(c) & CC_LETTER))
             raise_q();
     }
-    name.clear();
-    name.push_back(static_cast<char>(c));
+    std::array<char, NAME_MAX_CHARS> kept;
+    std::size_t count = 0;
+    kept[count++] = static_cast<char>(c);
+    const char *line = as.line_buffer.data();
+    std::size_t pos = as.line_pos;
     for (;;) {
-        c = get_char();
+        int raw = static_cast<unsigned char>(line[pos]);
+        if (raw != 0 && pos < LINE_BUFFER_SIZE - 1)
+            ++pos;
+        c = raw & 0x7F;
         if (!(class_of(c) & accept) || c == 0)
             break;
-        if (name.size() < NAME_MAX_CHARS)
-            name.push_back(static_cast<char>(c));
+        if (count < NAME_MAX_CHARS)
+            kept[count++] = static_cast<char>(c);
     }
+    as.line_pos = pos;
     unget_char(c);
+    name.assign(kept.data(), count);
 }
 
 } // namespace
+
+void rewind_source(SourceFile &src) {
+    std::rewind(src.file.get());
+    std::clearerr(src.file.get());
+    src.read_pos = 0;
+    src.read_end = 0;
+}
 
 int next_line() {
     if (as.current_source >= as.source_count)
@@ -97,38 +140,6 @@ int next_line() {
     std::memcpy(as.raw_line.data(), as.line_buffer.data(), std::strlen(as.line_buffer.data()) + 1);
     as.line_pos = 0;
     return substitute_line() ? 1 : 2;
-}
-
-int get_char() {
-    // A byte 0x80 reads as 0 like the end of the line, but is stepped over as a character.
-    int raw = static_cast<unsigned char>(as.line_buffer[as.line_pos]);
-    if (raw != 0 && as.line_pos < LINE_BUFFER_SIZE - 1)
-        ++as.line_pos;
-    return raw & 0x7F;
-}
-
-void unget_char(int c) {
-    if (c != 0 && as.line_pos > 0)
-        --as.line_pos;
-}
-
-int skip_blanks() {
-    int c;
-    do
-        c = get_char();
-    while (c == ' ' || c == '\t');
-    return c;
-}
-
-int next_item() {
-    int c = skip_blanks();
-    return c == ';' ? 0 : c;
-}
-
-bool more_operands() {
-    int c = skip_blanks();
-    unget_char(c);
-    return c != 0 && c != ';';
 }
 
 void read_name(std::string &name, int first) { read_chars(name, first, CC_LETTER | CC_DIGIT); }

@@ -4,14 +4,56 @@
 
 #include <string>
 
+#include "asm_state.h"
+
+// Source files are read in blocks of this size; lines are cut from the block.
+inline constexpr std::size_t SOURCE_READ_BLOCK = 64 * 1024;
+
+// Starts reading `src` again from its first byte (each pass).
+void rewind_source(SourceFile &src);
+
 // 0: all input used up; 1: a line is ready; 2: a line is ready but its substitution failed.
 int next_line();
 
-int get_char();               // bit 7 cleared; 0 at the end of the line (and stays there)
-void unget_char(int c);       // c is the character just read
-int skip_blanks();            // first character that is neither space nor TAB, consumed
-int next_item();              // skip_blanks, with ';' reported as 0 (end of statement)
-bool more_operands();         // true unless the next non-blank character is 0 or ';'
+// The character operations below run for every character of every line in each pass: they
+// are defined here so that every caller gets them inlined.
+
+// Bit 7 cleared; 0 at the end of the line (and stays there). A byte 0x80 reads as 0 like the
+// end of the line, but is stepped over as a character.
+inline int get_char() {
+    int raw = static_cast<unsigned char>(as.line_buffer[as.line_pos]);
+    if (raw != 0 && as.line_pos < LINE_BUFFER_SIZE - 1)
+        ++as.line_pos;
+    return raw & 0x7F;
+}
+
+// c is the character just read.
+inline void unget_char(int c) {
+    if (c != 0 && as.line_pos > 0)
+        --as.line_pos;
+}
+
+// The first character that is neither space nor TAB, consumed.
+inline int skip_blanks() {
+    int c;
+    do
+        c = get_char();
+    while (c == ' ' || c == '\t');
+    return c;
+}
+
+// skip_blanks, with ';' reported as 0 (end of statement).
+inline int next_item() {
+    int c = skip_blanks();
+    return c == ';' ? 0 : c;
+}
+
+// True unless the next non-blank character is 0 or ';'.
+inline bool more_operands() {
+    int c = skip_blanks();
+    unget_char(c);
+    return c != 0 && c != ';';
+}
 
 // Reads a name (letters and digits) into `name`, keeping the first 79 characters. With
 // first < 0 the first non-blank character is read and must be a letter, else error q.

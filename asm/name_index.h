@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -48,6 +49,85 @@ private:
     void place(const Slot &slot) {
         std::size_t mask = slots.size() - 1;
         std::size_t i = slot.hash & mask;
+        while (slots[i].value)
+            i = (i + 1) & mask;
+        slots[i] = slot;
+    }
+
+    void grow() {
+        std::vector<Slot> old(slots.size() * 2);
+        old.swap(slots);
+        for (const Slot &s : old)
+            if (s.value)
+                place(s);
+    }
+};
+
+// An index for short names (the mnemonics, at most `MAX_CHARS` characters): a name is packed
+// into two zero-filled 64-bit words, so that hashing it and comparing it with a slot take a few
+// instructions. Every statement looks up its first name here in each pass.
+template <class T> struct ShortNameIndex {
+    static constexpr std::size_t MAX_CHARS = 16;
+    struct Slot {
+        std::uint64_t low = 0;
+        std::uint64_t high = 0;
+        std::size_t length = 0;
+        T *value = nullptr;  // empty slot when absent
+    };
+    std::vector<Slot> slots = std::vector<Slot>(1024);
+    std::size_t used = 0;
+
+    // Names longer than MAX_CHARS are never present. With `fold`, A-Z in the key are looked up
+    // as a-z (for tables whose keys are stored folded).
+    T *find(std::string_view key, bool fold = false) const {
+        if (key.size() > MAX_CHARS)
+            return nullptr;
+        Slot probe = packed(key, fold);
+        std::size_t mask = slots.size() - 1;
+        for (std::size_t i = hash_of(probe) & mask;; i = (i + 1) & mask) {
+            const Slot &s = slots[i];
+            if (!s.value)
+                return nullptr;
+            if (s.low == probe.low && s.high == probe.high && s.length == probe.length)
+                return s.value;
+        }
+    }
+
+    // The key must not be present yet and must fit; a longer key is not stored.
+    void insert(std::string_view key, T *value) {
+        if (key.size() > MAX_CHARS)
+            return;
+        if ((used + 1) * 2 > slots.size())
+            grow();
+        Slot slot = packed(key, false);
+        slot.value = value;
+        place(slot);
+        ++used;
+    }
+
+private:
+    static Slot packed(std::string_view key, bool fold) {
+        unsigned char bytes[MAX_CHARS] = {};
+        for (std::size_t i = 0; i < key.size() && i < MAX_CHARS; ++i) {
+            unsigned char c = static_cast<unsigned char>(key[i]);
+            bytes[i] = fold && c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c;
+        }
+        Slot s;
+        std::memcpy(&s.low, bytes, 8);
+        std::memcpy(&s.high, bytes + 8, 8);
+        s.length = key.size();
+        return s;
+    }
+
+    static std::size_t hash_of(const Slot &s) {
+        std::uint64_t h = (s.low * 0x9E3779B97F4A7C15ull) ^ (s.high + s.length);
+        h *= 0xC2B2AE3D27D4EB4Full;
+        return static_cast<std::size_t>(h >> 32);
+    }
+
+    void place(const Slot &slot) {
+        std::size_t mask = slots.size() - 1;
+        std::size_t i = hash_of(slot) & mask;
         while (slots[i].value)
             i = (i + 1) & mask;
         slots[i] = slot;

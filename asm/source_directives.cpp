@@ -220,7 +220,8 @@ void include_directive() {
         raise_error('i');
         return;
     }
-    FileHandle f(std::fopen(built.c_str(), "r"));
+    FileHandle f(include_filter && !include_filter(built) ? nullptr
+                                                          : std::fopen(built.c_str(), "r"));
     if (!f) {
         raise_error('i');
         return;

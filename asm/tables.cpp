@@ -46,6 +46,18 @@ std::string_view symbol_key(std::string_view name) {
     return as.opt_fold_case ? folded_key(name) : name;
 }
 
+// The mnemonic index holds names of at most 16 characters.
+template <std::size_t N> constexpr bool names_fit(const MnemonicRow (&rows)[N]) {
+    for (const MnemonicRow &row : rows)
+        if (std::string_view(row.name).size() > ShortNameIndex<Mnemonic>::MAX_CHARS)
+            return false;
+    return true;
+}
+static_assert(names_fit(directive_rows));
+#if KAV_HAVE_MACHINE_ROWS
+static_assert(names_fit(machine_rows));
+#endif
+
 void insert_mnemonic(const MnemonicRow &row) {
     Mnemonic &m = as.mnemonic_store.emplace_back();
     m.name = row.name;
@@ -57,7 +69,7 @@ void insert_mnemonic(const MnemonicRow &row) {
     as.mnemonic_chains[static_cast<std::size_t>(h)] = &m;
     std::string_view key = folded_key(m.name);
     if (!as.mnemonic_index.find(key))
-        as.mnemonic_index.insert(store_string(key), &m);
+        as.mnemonic_index.insert(key, &m);
 }
 
 Symbol *insert_symbol(std::string_view name) {
@@ -151,6 +163,8 @@ bool symbol_names_equal(std::string_view a, std::string_view b) {
 }
 
 void init_tables() {
+    // The index points into the stores of the previous run when a process assembles again.
+    temp_index.clear();
     as.mnemonic_chains.fill(nullptr);
     for (const MnemonicRow &row : directive_rows)
         insert_mnemonic(row);
@@ -174,9 +188,9 @@ void init_tables() {
     as.dot->area = as.code_area;
 }
 
-Mnemonic *find_mnemonic(std::string_view name) {
-    return as.mnemonic_index.find(folded_key(name));
-}
+// Every statement looks up its first name here, in each pass: the index folds the name while
+// packing it, so the look-up copies no string.
+Mnemonic *find_mnemonic(std::string_view name) { return as.mnemonic_index.find(name, true); }
 
 Symbol *find_symbol(std::string_view name) {
     return as.symbol_index.find(symbol_key(name));

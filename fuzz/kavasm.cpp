@@ -78,7 +78,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::string program = "kavasm";
     std::string name = source.string();
     std::vector<char *> argv = {program.data(), options.data(), name.data(), nullptr};
-    const int status = run_assembler(3, argv.data());
+    int status = -1;
+    try {
+        run_assembler(3, argv.data());
+    } catch (const AssemblerExit &done) {
+        status = done.status;
+    }
     if (status != 0 && status != 2 && status != 3)
         std::abort();
     return 0;

@@ -1,5 +1,6 @@
 // Times `kavasm -o` on a generated 100,000-line source with 20,000 symbols and reports lines
 // per second. Usage: kavasm_bench [kavasm-path] [runs]
+// `kavasm_bench --write FILE` only writes the generated source (for the output comparison).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +50,10 @@ double children_cpu_seconds() {
 } // namespace
 
 int main(int argc, char **argv) {
+    if (argc == 3 && std::string(argv[1]) == "--write") {
+        write_source(argv[2]);
+        return 0;
+    }
     // the program runs in a temporary directory: make the path absolute first
     std::string kavasm = fs::absolute(argc > 1 ? argv[1] : KAVASM_PATH).string();
     int runs = argc > 2 ? std::atoi(argv[2]) : 3;

@@ -6,9 +6,11 @@
 #include "asm_state.h"
 #include "messages.h"
 #include "output/object_writer.h"
+#include "output/text_out.h"
 #include "tables.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -37,36 +39,40 @@ unsigned long masked_value(std::int32_t v) {
 // ---- Source lines -----------------------------------------------------------------------------
 
 // Every line that carries a line number has it in the same columns (27-31, or 35-39 for 24- and
-// 32-bit values): the first fields of each format are padded to reach exactly there.
+// 32-bit values): the first fields of each kind of line are padded to reach exactly there.
+// Values and addresses are zero-filled to `digits`; the numbers give the blanks before them.
 struct LineFormats {
-    const char *value;        // LIST_VALUE: an empty string, then the value
-    const char *address;      // LIST_ADDRESS, LIST_BLOCK and LIST_CODE
-    const char *address_rest; // after an address without code: "", line number, text
+    int value_blanks;      // LIST_VALUE: blanks, then the value
+    int address_blanks;    // LIST_ADDRESS, LIST_BLOCK and LIST_CODE: blanks, then the address
+    int rest_blanks;       // after an address without code: blanks, line number, text
+    int digits;
     int bytes_per_line;
-    const char *byte;
     const char *empty_slot;
     const char *continuation;
 };
 
 constexpr LineFormats LINE_FORMATS[3][3] = {
     {
-        {"%19s%04lX", " %04lX", "%19s%5u %s\n", 6, "%02X", "   ", "       "},
-        {"%25s%06lX", "    %06lX", "%22s%5u %s\n", 7, "%02X", "   ", "            "},
-        {"%23s%08lX", "  %08lX", "%22s%5u %s\n", 7, "%02X", "   ", "            "},
+        {19, 1, 19, 4, 6, "   ", "       "},
+        {25, 4, 22, 6, 7, "   ", "            "},
+        {23, 2, 22, 8, 7, "   ", "            "},
     },
     {
-        {"%17s%06lo", " %06lo", "%17s%5u %s\n", 4, "%03o", "    ", "         "},
-        {"%23s%08lo", "   %08lo", "%21s%5u %s\n", 5, "%03o", "    ", "             "},
-        {"%20s%011lo", "%011lo", "%21s%5u %s\n", 5, "%03o", "    ", "             "},
+        {17, 1, 17, 6, 4, "    ", "         "},
+        {23, 3, 21, 8, 5, "    ", "             "},
+        {20, 0, 21, 11, 5, "    ", "             "},
     },
     {
-        {"%18s%05lu", "  %05lu", "%17s%5u %s\n", 4, "%03u", "    ", "         "},
-        {"%23s%08lu", "   %08lu", "%21s%5u %s\n", 5, "%03u", "    ", "             "},
-        {"%21s%010lu", " %010lu", "%21s%5u %s\n", 5, "%03u", "    ", "             "},
+        {18, 2, 17, 5, 4, "    ", "         "},
+        {23, 3, 21, 8, 5, "    ", "             "},
+        {21, 1, 21, 10, 5, "    ", "             "},
     },
 };
 
 const LineFormats &line_formats() { return LINE_FORMATS[radix_index()][width_index()]; }
+
+constexpr unsigned RADIX_BASE[3] = {16, 8, 10};
+unsigned listing_radix() { return RADIX_BASE[radix_index()]; }
 
 // Marker letters under -ff by reference kind; the position of the byte in the relocated value
 // moves the letter on by one (bits 8-15, 24-31) and raises it to upper case (bits 16-31).
@@ -89,15 +95,29 @@ char mode_letter(std::uint16_t word) {
     return upper ? static_cast<char>(letter - 'a' + 'A') : letter;
 }
 
-void write_list_byte(std::FILE *f, const LineFormats &fmt, int index) {
+// Each listed line is built here and written with one call.
+TextLine line_text;
+
+void write_line_text(std::FILE *f) { line_text.write_to(f); }
+
+// A listed byte: its marker, then two hexadecimal or three octal or decimal digits.
+void put_list_byte(int index) {
     const std::size_t i = static_cast<std::size_t>(index);
-    std::fputc(reloc_marker(as.list_byte_marks[i]), f);
-    std::fprintf(f, fmt.byte, static_cast<unsigned>(as.list_bytes[i]));
+    line_text.put(reloc_marker(as.list_byte_marks[i]));
+    text_out::put_byte(line_text, as.list_bytes[i], listing_radix());
+}
+
+// "%5u %s\n": the line number and the text of the line.
+void put_number_and_text(unsigned number, const char *text) {
+    text_out::put_unsigned(line_text, number, 10, 5, ' ');
+    line_text.put(' ');
+    line_text.put(text);
+    line_text.put('\n');
 }
 
 // The bytes of a LIST_CODE line: the first line holds one slot less when a cycle count is shown,
 // so that the line number keeps its columns; the rest follow on continuation lines.
-void write_code_bytes(std::FILE *f, unsigned number) {
+void write_code_bytes(std::FILE *f, unsigned number, const char *text) {
     const LineFormats &fmt = line_formats();
     const int count = std::clamp(as.list_byte_count, 0, static_cast<int>(LIST_BYTES_MAX));
     const bool cycles = as.opt_cycles != 0 && (as.cycle_info & 0x80) == 0;
@@ -105,81 +125,104 @@ void write_code_bytes(std::FILE *f, unsigned number) {
 
     int next = 0;
     for (; next < std::min(count, first_slots); ++next)
-        write_list_byte(f, fmt, next);
+        put_list_byte(next);
     for (int slot = next; slot < first_slots; ++slot)
-        std::fputs(fmt.empty_slot, f);
-    if (cycles)
-        std::fprintf(f, "%s%c%2d%c", radix_index() == 0 ? "" : " ", '[', as.cycle_info, ']');
-    else
-        std::fputc(' ', f);
-    std::fprintf(f, "%5u %s\n", number, as.listed_text);
+        line_text.put(fmt.empty_slot);
+    if (cycles) {
+        if (radix_index() != 0)
+            line_text.put(' ');
+        line_text.put('[');
+        text_out::put_signed(line_text, as.cycle_info, 2);
+        line_text.put(']');
+    } else {
+        line_text.put(' ');
+    }
+    put_number_and_text(number, text);
+    write_line_text(f);
 
     while (next < count) {
         page_check(f, 0);
-        std::fputs(fmt.continuation, f);
+        line_text.clear();
+        line_text.put(fmt.continuation);
         for (int k = 0; k < fmt.bytes_per_line && next < count; ++k, ++next)
-            write_list_byte(f, fmt, next);
-        std::fputc('\n', f);
+            put_list_byte(next);
+        line_text.put('\n');
+        write_line_text(f);
     }
 }
 
 // ---- Symbol and area tables -------------------------------------------------------------------
 
+// The columns of the symbol and area tables. Values are zero-filled to the digits of the line
+// formats; area numbers, sizes and flags are filled with blanks.
 struct SymbolFormats {
-    const char *area;       // the area number of a symbol that has one
-    const char *value;
-    const char *undefined;
-    const char *area_entry; // the area number in the area table
-    const char *area_size;  // size and flags of an area
+    int area_blanks;        // before the area number of a symbol that has one
+    int area_width;
+    int value_blanks;       // before a symbol's value
+    const char *undefined;  // in place of the value of an undefined symbol
+    int flags_width;        // of an area's flags in the area table
 };
 
 constexpr SymbolFormats SYMBOL_FORMATS[3][3] = {
     {
-        {" %2X ", "  %04lX ", "  **** ", "  %2X ", "   size %4lX   flags %4X\n"},
-        {" %2X ", "  %06lX ", "  ****** ", "  %2X ", "   size %6lX   flags %4X\n"},
-        {" %2X ", "   %08lX ", "   ******** ", "  %2X ", "   size %8lX   flags %4X\n"},
+        {1, 2, 2, "  **** ", 4},
+        {1, 2, 2, "  ****** ", 4},
+        {1, 2, 3, "   ******** ", 4},
     },
     {
-        {"%3o ", "%06lo ", "****** ", " %3o ", "   size %6lo   flags %6o\n"},
-        {"%3o ", "%08lo ", "******** ", " %3o ", "   size %8lo   flags %6o\n"},
-        {"%3o ", "%011lo ", "*********** ", " %3o ", "   size %11lo   flags %6o\n"},
+        {0, 3, 0, "****** ", 6},
+        {0, 3, 0, "******** ", 6},
+        {0, 3, 0, "*********** ", 6},
     },
     {
-        {"%3u ", " %05lu ", " ***** ", " %3u ", "   size %5lu   flags %6u\n"},
-        {"%3u ", "%08lu ", "******** ", " %3u ", "   size %8lu   flags %6u\n"},
-        {"%3u ", " %010lu ", " ********** ", " %3u ", "   size %10lu   flags %6u\n"},
+        {0, 3, 1, " ***** ", 6},
+        {0, 3, 0, "******** ", 6},
+        {0, 3, 1, " ********** ", 6},
     },
 };
 
 const SymbolFormats &symbol_formats() { return SYMBOL_FORMATS[radix_index()][width_index()]; }
 
-std::string flag_letters(const Symbol &s) {
-    std::string letters;
+// The flag letters of a symbol (at most four).
+struct FlagLetters {
+    std::array<char, 4> letters{};
+    std::size_t count = 0;
+    void add(char c) { letters[count++] = c; }
+};
+
+FlagLetters flag_letters(const Symbol &s) {
+    FlagLetters f;
     if (s.flags & SYM_GLOBAL)
-        letters += 'G';
+        f.add('G');
     if (s.flags & SYM_LOCAL)
-        letters += 'L';
+        f.add('L');
     if (s.area)
-        letters += 'R';
+        f.add('R');
     if (s.type == SYM_UNDEFINED)
-        letters += 'X';
-    return letters;
+        f.add('X');
+    return f;
 }
 
-// Writes one symbol entry up to its flag letters and returns them: the caller pads them when a
+// Puts one symbol entry up to its flag letters and returns them: the caller pads them when a
 // second symbol follows on the same line.
-std::string write_symbol_entry(std::FILE *f, const Symbol &s) {
+FlagLetters put_symbol_entry(TextLine &line, const Symbol &s) {
     const SymbolFormats &fmt = symbol_formats();
-    if (s.area)
-        std::fprintf(f, fmt.area, static_cast<unsigned>(s.area->number));
-    else
-        std::fputs("    ", f);
-    std::fprintf(f, as.opt_wide_symtab ? "%-55.55s" : "%-14.14s", s.name);
-    std::fputs((s.flags & SYM_ASSIGNED) ? " = " : "   ", f);
-    if (s.type == SYM_UNDEFINED)
-        std::fputs(fmt.undefined, f);
-    else
-        std::fprintf(f, fmt.value, masked_value(s.value));
+    if (s.area) {
+        line.put_blanks(fmt.area_blanks);
+        text_out::put_unsigned(line, s.area->number, listing_radix(), fmt.area_width, ' ');
+        line.put(' ');
+    } else {
+        line.put("    ", 4);
+    }
+    text_out::put_field(line, s.name, as.opt_wide_symtab ? 55 : 14);
+    line.put((s.flags & SYM_ASSIGNED) ? " = " : "   ", 3);
+    if (s.type == SYM_UNDEFINED) {
+        line.put(fmt.undefined);
+    } else {
+        line.put_blanks(fmt.value_blanks);
+        text_out::put_unsigned(line, masked_value(s.value), listing_radix(), line_formats().digits);
+        line.put(' ');
+    }
     return flag_letters(s);
 }
 
@@ -221,26 +264,40 @@ bool write_symbols(std::FILE *f) {
     // Stable, so names that compare equal keep their table order, as exchange passes would.
     std::stable_sort(table.get(), table.get() + n, name_before);
 
+    // Lines are built whole and written before each page check, which may start a page.
+    line_text.clear();
     for (std::size_t k = 1; k <= n; ++k) {
-        const std::string letters = write_symbol_entry(f, *table[k - 1].symbol);
+        const FlagLetters flags = put_symbol_entry(line_text, *table[k - 1].symbol);
+        line_text.put(flags.letters.data(), flags.count);
         if (as.opt_wide_symtab || k % 2 == 0) {
-            std::fprintf(f, "%s\n", letters.c_str());
+            line_text.put('\n');
+            write_line_text(f);
+            line_text.clear();
             page_check(f, as.opt_paginate);
         } else if (k < n) {
-            std::fprintf(f, "%-4s| ", letters.c_str());
-        } else {
-            std::fputs(letters.c_str(), f);
+            line_text.put_blanks(4 - static_cast<int>(flags.count));
+            line_text.put("| ", 2);
         }
     }
-    std::fputc('\n', f);
+    line_text.put('\n');
+    write_line_text(f);
     return true;
 }
 
 void write_area_entry(std::FILE *f, const Area &a) {
     const SymbolFormats &fmt = symbol_formats();
-    std::fprintf(f, fmt.area_entry, static_cast<unsigned>(a.number));
-    std::fprintf(f, as.opt_wide_symtab ? "%-35.35s" : "%-14.14s", a.name);
-    std::fprintf(f, fmt.area_size, masked_value(a.size), static_cast<unsigned>(a.flags));
+    line_text.clear();
+    line_text.put_blanks(fmt.area_blanks + 1);
+    text_out::put_unsigned(line_text, a.number, listing_radix(), fmt.area_width, ' ');
+    line_text.put(' ');
+    text_out::put_field(line_text, a.name, as.opt_wide_symtab ? 35 : 14);
+    line_text.put("   size ", 8);
+    text_out::put_unsigned(line_text, masked_value(a.size), listing_radix(), line_formats().digits,
+                           ' ');
+    line_text.put("   flags ", 9);
+    text_out::put_unsigned(line_text, a.flags, listing_radix(), fmt.flags_width, ' ');
+    line_text.put('\n');
+    write_line_text(f);
 }
 
 void write_areas(std::FILE *f) {
@@ -317,8 +374,10 @@ void list_define_trace() {
         return;
     unsigned number = listing_line_number() & 0xFFFF;
     page_check(f, as.opt_paginate);
-    std::fprintf(f, narrow_values() ? "  %24s%5u %s\n" : "  %32s%5u %s\n", "", number,
-                 as.line_buffer.data());
+    line_text.clear();
+    line_text.put_blanks(narrow_values() ? 26 : 34);
+    put_number_and_text(number, as.line_buffer.data());
+    write_line_text(f);
 }
 
 void list_line() {
@@ -328,13 +387,16 @@ void list_line() {
     const unsigned number = listing_line_number() & 0xFFFF;
     page_check(f, as.opt_paginate);
 
+    line_text.clear();
     const int letters = std::clamp(as.line_error_count, 0, 2);
     for (int i = 0; i < 2; ++i)
-        std::fputc(i < letters ? as.line_errors[static_cast<std::size_t>(i)] : ' ', f);
+        line_text.put(i < letters ? as.line_errors[static_cast<std::size_t>(i)] : ' ');
 
     const char *text = as.listed_text ? as.listed_text : "";
     if (as.list_mode == LIST_SOURCE) {
-        std::fprintf(f, narrow_values() ? "%24s%5u %s\n" : "%32s%5u %s\n", "", number, text);
+        line_text.put_blanks(narrow_values() ? 24 : 32);
+        put_number_and_text(number, text);
+        write_line_text(f);
         return;
     }
     if (as.list_mode == LIST_ADDRESS)
@@ -344,18 +406,25 @@ void list_line() {
     const unsigned long v = masked_value(as.list_value);
     switch (as.list_mode) {
     case LIST_VALUE:
-        std::fprintf(f, fmt.value, "", v);
-        std::fprintf(f, " %5u %s\n", number, text);
+        line_text.put_blanks(fmt.value_blanks);
+        text_out::put_unsigned(line_text, v, listing_radix(), fmt.digits);
+        line_text.put(' ');
+        put_number_and_text(number, text);
+        write_line_text(f);
         break;
     case LIST_ADDRESS:
     case LIST_BLOCK:
-        std::fprintf(f, fmt.address, v);
-        std::fprintf(f, fmt.address_rest, "", number, text);
+        line_text.put_blanks(fmt.address_blanks);
+        text_out::put_unsigned(line_text, v, listing_radix(), fmt.digits);
+        line_text.put_blanks(fmt.rest_blanks);
+        put_number_and_text(number, text);
+        write_line_text(f);
         write_records_now();
         break;
     default:
-        std::fprintf(f, fmt.address, v);
-        write_code_bytes(f, number);
+        line_text.put_blanks(fmt.address_blanks);
+        text_out::put_unsigned(line_text, v, listing_radix(), fmt.digits);
+        write_code_bytes(f, number, text);
         break;
     }
 }

@@ -1,9 +1,9 @@
 #include "output/object_writer.h"
 
 #include <cstdio>
-#include <string>
 #include <vector>
 
+#include "output/text_out.h"
 #include "tables.h"
 
 namespace {
@@ -11,41 +11,38 @@ namespace {
 std::FILE *object_out() { return as.pass_index == 2 ? as.object_file.get() : nullptr; }
 
 // Byte format of T, R and P lines: every byte preceded by one space (" %02X", " %03o" or
-// " %03u"). Formatted by hand into the line: the records are most of the object file.
-void format_byte(std::string &line, std::uint8_t b) {
-    line.push_back(' ');
-    switch (as.opt_listing_radix) {
-    case 1:
-        line.push_back(static_cast<char>('0' + (b >> 6)));
-        line.push_back(static_cast<char>('0' + ((b >> 3) & 7)));
-        line.push_back(static_cast<char>('0' + (b & 7)));
-        break;
-    case 2:
-        line.push_back(static_cast<char>('0' + b / 100));
-        line.push_back(static_cast<char>('0' + b / 10 % 10));
-        line.push_back(static_cast<char>('0' + b % 10));
-        break;
-    default:
-        line.push_back("0123456789ABCDEF"[b >> 4]);
-        line.push_back("0123456789ABCDEF"[b & 15]);
-        break;
-    }
+// " %03u"). Formatted by hand: the records are most of the object file.
+void put_record_byte(TextLine &line, std::uint8_t b) {
+    line.put(' ');
+    text_out::put_byte(line, b, as.opt_listing_radix == 1 ? 8 : as.opt_listing_radix == 2 ? 10 : 16);
 }
 
 void write_byte(std::FILE *f, std::uint8_t b) {
-    std::string text;
-    format_byte(text, b);
-    std::fputs(text.c_str(), f);
+    TextLine text;
+    put_record_byte(text, b);
+    text.write_to(f);
 }
 
-// Writes a record line: its letter, then the bytes.
+// Writes a record line: its letter, then the bytes (a record holds at most 16).
 void write_record(std::FILE *f, char letter, const std::uint8_t *bytes, int count) {
-    static std::string line;
-    line.assign(1, letter);
-    for (int i = 0; i < count; ++i)
-        format_byte(line, bytes[i]);
-    line.push_back('\n');
-    std::fwrite(line.data(), 1, line.size(), f);
+    TextLine line;
+    line.put(letter);
+    if (as.opt_listing_radix == 1 || as.opt_listing_radix == 2) {
+        for (int i = 0; i < count; ++i)
+            put_record_byte(line, bytes[i]);
+    } else {
+        // Hexadecimal, the usual radix: three characters a byte, straight into the line.
+        static constexpr char HEX[] = "0123456789ABCDEF";
+        for (int i = 0; i < count && i < 16; ++i) {
+            char *at = line.chars.data() + line.length;
+            at[0] = ' ';
+            at[1] = HEX[bytes[i] >> 4];
+            at[2] = HEX[bytes[i] & 15];
+            line.length += 3;
+        }
+    }
+    line.put('\n');
+    line.write_to(f);
 }
 
 void append_text(std::uint32_t value, int count) {
@@ -125,7 +122,9 @@ void list_byte(std::uint8_t byte, std::uint16_t marker) {
 
 void advance_location(int count) {
     int unit = (as.current_area->flags & 3) + 1;
-    location() = wrap32(static_cast<std::int64_t>(location()) + (count + unit - 1) / unit);
+    // Byte-addressed areas are the rule: no division for them (it was a hot spot).
+    int units = unit == 1 ? count : (count + unit - 1) / unit;
+    location() = wrap32(static_cast<std::int64_t>(location()) + units);
     as.current_area->flags |= AREA_USED;
 }
 

@@ -14,7 +14,7 @@ namespace {
 constexpr std::size_t IMAGE = 262144;
 constexpr std::size_t BANK = 32768;
 
-enum Input { MIXED, ZEROS, RANDOM, TEXT, CODE, ALPHABET2, ALPHABET4, ZERO_RUNS_WITH_MARKS, SPARSE_PIXELS, PERIOD_4096 };
+enum Input { MIXED, ZEROS, RANDOM, TEXT, CODE, ALPHABET2, ALPHABET4, ZERO_RUNS_WITH_MARKS, SPARSE_PIXELS, SPARSE, PERIOD_4096 };
 
 Bytes make_input(int kind) {
     switch (kind) {
@@ -39,13 +39,20 @@ Bytes make_input(int kind) {
             b[i] = std::uint8_t(rng());
         return b;
     }
+    case SPARSE: { // zero bytes with a random byte every 1 to 10
+        Bytes b(IMAGE, 0);
+        std::mt19937 rng(9);
+        for (std::size_t i = 0; i < b.size(); i += 1 + rng() % 10)
+            b[i] = std::uint8_t(rng());
+        return b;
+    }
     default: return periodic(IMAGE, 4096, 7);
     }
 }
 
 const char *name_of(int kind) {
     static const char *names[] = {"mixed",     "zeros",     "random", "text", "code", "alphabet2", "alphabet4",
-                                  "zero_runs_with_marks", "sparse_pixels", "period4096"};
+                                  "zero_runs_with_marks", "sparse_pixels", "sparse", "period4096"};
     return names[kind];
 }
 
@@ -75,8 +82,10 @@ void exhaustive_search(benchmark::State &state) {
     state.SetLabel(name_of(int(state.range(0))));
 }
 
-// The machine is shared, so the fastest of several repetitions is the figure to compare.
+// The machine is shared, so the fastest of several repetitions is the figure to compare: the
+// "min" row gives its time, the "max" row its bytes per second.
 double fastest(const std::vector<double> &times) { return *std::min_element(times.begin(), times.end()); }
+double highest(const std::vector<double> &rates) { return *std::max_element(rates.begin(), rates.end()); }
 
 } // namespace
 
@@ -85,6 +94,7 @@ BENCHMARK(fast_search)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ComputeStatistics("min", fastest)
+    ->ComputeStatistics("max", highest)
     ->ReportAggregatesOnly(true);
 BENCHMARK(exhaustive_search)
     ->Arg(MIXED)

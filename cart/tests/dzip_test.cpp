@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace {
@@ -200,6 +201,22 @@ TEST(Dzip, FastSearchMakesTheExhaustiveChoices) {
                                  std::to_string(far_distance),
                              input});
         }
+    // Zeros with a byte every 1 to 10 (sparse graphics), and stretches of 5 to 12 equal bytes
+    // followed by one of a few bytes: many stretches that differ only in length or in the byte
+    // after them.
+    for (std::uint32_t seed = 1; seed <= 3; ++seed) {
+        std::mt19937 rng(seed);
+        Bytes sparse(9000, 0);
+        for (std::size_t i = 0; i < sparse.size(); i += 1 + rng() % 10)
+            sparse[i] = std::uint8_t(rng() % (seed == 1 ? 256 : 3));
+        cases.push_back({"sparse " + std::to_string(seed), sparse});
+        Bytes stretches;
+        while (stretches.size() < 9000) {
+            stretches.insert(stretches.end(), 5 + rng() % 8, std::uint8_t(rng() % 2));
+            stretches.push_back(std::uint8_t(2 + rng() % 3));
+        }
+        cases.push_back({"stretches " + std::to_string(seed), stretches});
+    }
     // Zero runs with single marks make many candidates of nearly the same length.
     Bytes marks(20000, 0);
     for (std::size_t i = 97; i < marks.size(); i += 97 + (i % 13))
@@ -217,6 +234,19 @@ TEST(Dzip, FastSearchMakesTheExhaustiveChoices) {
         ASSERT_EQ(hex(packed, 1u << 20), hex(dzip_exhaustive(c.input), 1u << 20)) << c.what;
         ASSERT_EQ(decode(packed), c.input) << c.what;
         ASSERT_LE(packed.size(), std::size_t(dzip_bound(std::int32_t(c.input.size())))) << c.what;
+    }
+}
+
+// The search keeps its tables from call to call; nothing an earlier bank left may change the
+// next one, whether it was longer, shorter or had the same bytes at other places.
+TEST(Dzip, EarlierBanksNeverChangeTheNextOne) {
+    const Bytes bank = mixed_image(20000, 21);
+    const Bytes expected = dzip_exhaustive(bank);
+    const Bytes before[] = {Bytes(32768, 0), bank, Bytes(bank.begin() + 7, bank.end()), small_alphabet(300, 2, 3),
+                            Bytes(bank.begin(), bank.begin() + 5000), random_bytes(32768, 4)};
+    for (const Bytes &earlier : before) {
+        compress(earlier);
+        ASSERT_EQ(compress(bank), expected) << "after a bank of " << earlier.size() << " bytes";
     }
 }
 

@@ -250,6 +250,18 @@ TEST(Dzip, EarlierBanksNeverChangeTheNextOne) {
     }
 }
 
+// Found by fuzzing: tiny banks compressed one after another in one process (2 zero bytes, then 3,
+// then 4) once came out as streams that did not decode, through state kept between calls.
+TEST(Dzip, TinyBanksInARowStayExact) {
+    const Bytes banks[] = {Bytes(2, 0), Bytes(3, 0), Bytes(4, 0), {0x41, 0x42}, Bytes(4, 0),
+                           {0x00, 0x00, 0x01}, Bytes(5, 0)};
+    for (const Bytes &bank : banks) {
+        const Bytes packed = compress(bank);
+        EXPECT_EQ(packed, dzip_exhaustive(bank)) << "bank of " << bank.size() << " bytes";
+        EXPECT_EQ(decode(packed), bank) << "bank of " << bank.size() << " bytes";
+    }
+}
+
 TEST(DzipDecode, ReadsTokensTheCompressorNeverWrites) {
     struct Case {
         const char *what;

@@ -3,8 +3,8 @@
 #include "crc32.h"
 #include "dzip_decode.h"
 #include "zmk_image.h"
+#include "text_format.h"
 
-#include <cstdarg>
 #include <cstdio>
 
 namespace {
@@ -19,21 +19,6 @@ constexpr const char *MSG_FAULT = ": ERROR: %s\n";
 constexpr const char *MSG_TRAILING = "// ERROR: %s%zu bytes after the last bank\n";
 constexpr const char *MSG_SUMMARY = "// romsize: %zu, banks %u, zmk-size %s%zu: %s\n";
 
-std::string format_text(const char *format, ...) __attribute__((format(printf, 1, 2)));
-
-std::string format_text(const char *format, ...) {
-    std::va_list args;
-    va_start(args, format);
-    std::va_list again;
-    va_copy(again, args);
-    int length = std::vsnprintf(nullptr, 0, format, args);
-    va_end(args);
-    std::string text(length > 0 ? std::size_t(length) : 0, '\0');
-    if (length > 0)
-        std::vsnprintf(text.data(), text.size() + 1, format, again);
-    va_end(again);
-    return text;
-}
 
 std::uint32_t get_be(const std::vector<std::uint8_t> &bytes, std::size_t at, int count) {
     std::uint32_t value = 0;

@@ -2,6 +2,8 @@
 // and brackets ("Unkown", "((reclen)", "{data)", "(chsum)") are the program's own and are kept.
 #pragma once
 
+#include "text_format.h"
+
 #include <cstdio>
 #include <string>
 
@@ -37,13 +39,3 @@ inline constexpr const char *MSG_BAD_PARITY_PLACEHOLDER =
 inline constexpr const char *MSG_BAD_CRC_PLACEHOLDER = "OS9 Initial Module CRC not correct.\r\n";
 inline constexpr const char *MSG_CRC_FAILED = "Error Calculating OS9 CRC.\r\n";
 
-// printf-style formatting into a string of any length.
-template <typename... Args>
-std::string format_text(const char *format, Args... args) {
-    const int length = std::snprintf(nullptr, 0, format, args...);
-    if (length <= 0)
-        return {};
-    std::string text(static_cast<std::size_t>(length), '\0');
-    std::snprintf(text.data(), text.size() + 1, format, args...);
-    return text;
-}

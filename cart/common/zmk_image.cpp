@@ -2,10 +2,10 @@
 
 #include "crc32.h"
 #include "dzip.h"
+#include "text_format.h"
 
 #include <algorithm>
 #include <array>
-#include <cstdarg>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -21,21 +21,6 @@ constexpr const char *MSG_TYPE10_SIZE_SHORT = "error: 4x48kb format, unexpected 
 constexpr const char *MSG_BANK = "// bank 0x%x, crc 0x%x, size %i\n";
 constexpr const char *MSG_SUMMARY = "// romsize: %i, banks %i, zmk-size %i\n";
 
-std::string format_line(const char *format, ...) __attribute__((format(printf, 1, 2)));
-
-std::string format_line(const char *format, ...) {
-    std::va_list args;
-    va_start(args, format);
-    std::va_list again;
-    va_copy(again, args);
-    int length = std::vsnprintf(nullptr, 0, format, args);
-    va_end(args);
-    std::string text(length > 0 ? std::size_t(length) : 0, '\0');
-    if (length > 0)
-        std::vsnprintf(text.data(), text.size() + 1, format, again);
-    va_end(again);
-    return text;
-}
 
 // Types 8 and 10 keep the first 48 KB of every 64 KB of the ROM: the first 32 KB of each 64 KB
 // becomes a bank of its own, in order, and the 16 KB pieces that follow are paired into banks.
@@ -163,7 +148,7 @@ PreparedImage prepare_cart_bytes(std::vector<std::uint8_t> image, std::uint16_t 
             if (tool == CartTool::send)
                 return refused(PrepareStatus::bad_size, MSG_TYPE10_SIZE_SHORT);
             return refused(PrepareStatus::bad_size,
-                           format_line(MSG_TYPE10_SIZE, int(image_size), file_name.c_str()));
+                           format_text(MSG_TYPE10_SIZE, int(image_size), file_name.c_str()));
         }
         image_size = rearrange(image, TYPE10_MOVES);
     }
@@ -173,14 +158,14 @@ PreparedImage prepare_cart_bytes(std::vector<std::uint8_t> image, std::uint16_t 
     for (std::size_t offset = 0; offset < image_size; offset += ZMK_BANK_SIZE) {
         std::size_t bank_input = std::min<std::size_t>(image_size - offset, ZMK_BANK_SIZE);
         StoredBank bank = store_bank(image.data() + offset, bank_input);
-        result.lines.push_back(format_line(MSG_BANK, unsigned(result.banks.size() + 1), unsigned(bank.crc),
+        result.lines.push_back(format_text(MSG_BANK, unsigned(result.banks.size() + 1), unsigned(bank.crc),
                                            int(bank.bytes.size())));
         zmk_size += std::uint32_t(bank.bytes.size());
         result.banks.push_back(std::move(bank));
     }
     result.header = build_header(type, result.banks);
     result.zmk_size = zmk_size + std::uint32_t(result.header.size());
-    result.lines.push_back(format_line(MSG_SUMMARY, int(image_size), int(result.banks.size()),
+    result.lines.push_back(format_text(MSG_SUMMARY, int(image_size), int(result.banks.size()),
                                        int(result.zmk_size)));
     return result;
 }

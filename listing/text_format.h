@@ -1,4 +1,4 @@
-// printf-style formatting into a string, for the tools' fixed message texts.
+// printf-style formatting into a string of any length, for the programs' fixed message texts.
 #pragma once
 
 #include <cstdio>

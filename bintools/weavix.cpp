@@ -72,9 +72,11 @@ struct PieceNames {
     }
 };
 
-// The name is cut at its first dot, even a dot in a directory part.
+// The name is cut at the first dot of its file part: a dot in a directory ("./out/rom.bin",
+// "../b/z.bin") stays in the base name, so the pieces go into that directory.
 PieceNames split_output_name(const std::string &outfilename) {
-    const std::size_t dot = outfilename.find('.');
+    const std::size_t slash = outfilename.rfind('/');
+    const std::size_t dot = outfilename.find('.', slash == std::string::npos ? 0 : slash + 1);
     if (dot == std::string::npos)
         return {outfilename, {}, false};
     return {outfilename.substr(0, dot), outfilename.substr(dot + 1), true};

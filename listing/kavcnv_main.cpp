@@ -41,6 +41,14 @@ bool apply_option(char letter, int &radix, int &width) {
     }
 }
 
+// A name that opens but cannot be read (a directory) is no listing either.
+bool readable(std::FILE *file) {
+    const int first = std::fgetc(file);
+    if (first == EOF)
+        return !std::ferror(file);
+    return std::ungetc(first, file) != EOF;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -65,19 +73,21 @@ int main(int argc, char **argv) {
             return 3;
         }
         input.reset(std::fopen(arg.c_str(), "r"));
-        if (!input) {
+        if (!input || !readable(input.get())) {
             std::printf("\r\nFile %s not found\r\n", arg.c_str());
-            return 3;
-        }
-        output.reset(std::fopen(OUTPUT_NAME, "w"));
-        if (!output) {
-            std::fputs("\r\nFile a.out not opened\r\n", stdout);
             return 3;
         }
     }
     if (!input) {
         write_usage();
         return 1;
+    }
+    // Created only once the whole command line and the input are known to be good, so that a
+    // mistyped command leaves the last conversion alone.
+    output.reset(std::fopen(OUTPUT_NAME, "w"));
+    if (!output) {
+        std::fputs("\r\nFile a.out not opened\r\n", stdout);
+        return 3;
     }
     // Options after the file name count too, so the layout is fixed only now.
     convert_listing(input.get(), output.get(), listing_layout(radix, width));

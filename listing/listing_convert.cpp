@@ -1,8 +1,10 @@
 #include "listing_convert.h"
 
+#include "char_class.h"
 #include "text_lines.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -36,6 +38,77 @@ std::string text_from(const std::string &line, int column) {
     return line.substr(static_cast<std::size_t>(column) - 1);
 }
 
+bool is_octal_digit(char c) { return c >= '0' && c <= '7'; }
+
+// Steps over one character of a constant as the assembler reads it: a plain character, or a
+// backslash with an escape letter (b f n r t) or up to three octal digits; a backslash before
+// anything else stands alone.
+std::size_t skip_quoted_char(const std::string &text, std::size_t at) {
+    if (at >= text.size())
+        return at;
+    if (text[at] != '\\' || at + 1 >= text.size())
+        return at + 1;
+    const char escape = text[at + 1];
+    if (std::string_view("bfnrt").find(escape) != std::string_view::npos)
+        return at + 2;
+    std::size_t end = at + 1;
+    while (end < text.size() && end < at + 4 && is_octal_digit(text[end]))
+        ++end;
+    return end;
+}
+
+// Where the comment starts: the first ";" that is not the character of a constant ('c takes one
+// character, "cc two), or npos.
+std::size_t comment_start(const std::string &text) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const char c = text[at++];
+        if (c == ';')
+            return at - 1;
+        if (c == '\'')
+            at = skip_quoted_char(text, at);
+        else if (c == '"')
+            at = skip_quoted_char(text, skip_quoted_char(text, at));
+    }
+    return std::string::npos;
+}
+
+bool is_name_char(char c) {
+    return (class_of(static_cast<unsigned char>(c)) & (CC_LETTER | CC_DIGIT)) != 0;
+}
+
+std::size_t skip_spaces(const std::string &text, std::size_t at) {
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t'))
+        ++at;
+    return at;
+}
+
+// Where the operation of a source line starts when it is the .include directive (after any
+// labels, "name:" or "name::"), or npos.
+std::size_t include_directive_at(const std::string &text) {
+    static constexpr std::string_view INCLUDE = ".include";
+    std::size_t at = skip_spaces(text, 0);
+    for (;;) {
+        const std::size_t name = at;
+        while (at < text.size() && is_name_char(text[at]))
+            ++at;
+        if (at == name)
+            return std::string::npos;
+        const std::size_t after = skip_spaces(text, at);
+        if (after < text.size() && text[after] == ':') {
+            const bool global = after + 1 < text.size() && text[after + 1] == ':';
+            at = skip_spaces(text, after + (global ? 2 : 1));
+            continue;
+        }
+        if (at - name != INCLUDE.size())
+            return std::string::npos;
+        for (std::size_t i = 0; i < INCLUDE.size(); ++i)
+            if (fold(static_cast<unsigned char>(text[name + i])) != INCLUDE[i])
+                return std::string::npos;
+        return name;
+    }
+}
+
 // Source text without its comment, tabbed out to the comment column, then ";" and the byte
 // columns from the first marker up to the last digit before `code_end`.
 std::string code_line_output(const std::string &line, const ListingLayout &layout, int code_end) {
@@ -46,9 +119,8 @@ std::string code_line_output(const std::string &line, const ListingLayout &layou
             last_digit = col;
 
     std::string out = text_from(line, layout.text_column);
-    // The old comment goes wherever its ";" stands, even inside quotes: the converter knows
-    // nothing of the assembler's syntax.
-    if (std::size_t semi = out.find(';'); semi != std::string::npos)
+    // The old comment goes; a ";" that is a character constant's stays with its statement.
+    if (std::size_t semi = comment_start(out); semi != std::string::npos)
         out.erase(semi);
     for (int w = display_width(out); w < COMMENT_COLUMN; w = (w / 8 + 1) * 8)
         out.push_back('\t');
@@ -97,6 +169,10 @@ bool convert_line(const std::string &line, const ListingLayout &layout, std::str
             return false;
     }
     out = text_from(line, layout.text_column);
+    // The included lines follow in the listing, so the converted source has them already: the
+    // .include stays only as a comment, any label before it still defined.
+    if (std::size_t include = include_directive_at(out); include != std::string::npos)
+        out.insert(include, 1, ';');
     return true;
 }
 

@@ -1,4 +1,4 @@
-// tee: copies standard input to the screen and to a file, for keeping a build's messages.
+// kavtee: copies standard input to the screen and to a file, for keeping a build's messages.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,12 +11,12 @@ namespace {
 
 constexpr const char *MSG_HELP = "TEE version 3.2\n"
                                  "\n"
-                                 "Usage:\n  <command> | tee <filename> [/A]\n\n"
+                                 "Usage:\n  <command> | kavtee <filename> [/A]\n\n"
                                  "  Splits output such that it goes to both <filename> and the "
                                  "screen.\n"
                                  "  /A appends to the file\n";
-constexpr const char *MSG_CANNOT_OPEN = "tee: cannot open %s: %s\n";
-constexpr const char *MSG_WRITE_ERROR = "tee: cannot write %s: %s\n";
+constexpr const char *MSG_CANNOT_OPEN = "kavtee: cannot open %s: %s\n";
+constexpr const char *MSG_WRITE_ERROR = "kavtee: cannot write %s: %s\n";
 
 constexpr int EXIT_OK = 0;
 constexpr int EXIT_HELP = 1;

@@ -67,8 +67,21 @@ TEST(Weavix, SplitsIntoInterleavedPieces) {
          "Basename = 'rom'\nExtension = 'old.bin'\n"},
         {"name ending in a dot", "ab", {"in.bin", "rom."}, {{"rom0.", "a"}, {"rom1.", "b"}},
          "Create file 'rom0.'\nCreate file 'rom1.'\n", "Basename = 'rom'\nExtension = ''\n"},
-        {"dot in the directory part", "ab", {"in.bin", "./x"}, {{"0./x", "a"}, {"1./x", "b"}},
-         "Create file '0./x'\nCreate file '1./x'\n", "Basename = ''\nExtension = '/x'\n"},
+        // Only the file part is cut, so pieces go into the directory named.
+        {"directory part", "ab", {"in.bin", "./out/rom.bin"},
+         {{"out/rom0.bin", "a"}, {"out/rom1.bin", "b"}},
+         "Create file './out/rom0.bin'\nCreate file './out/rom1.bin'\n",
+         "Basename = './out/rom'\nExtension = 'bin'\n"},
+        {"parent directory", "ab", {"in.bin", "out/../z.bin"}, {{"z0.bin", "a"}, {"z1.bin", "b"}},
+         "Create file 'out/../z0.bin'\nCreate file 'out/../z1.bin'\n",
+         "Basename = 'out/../z'\nExtension = 'bin'\n"},
+        {"dot in the directory only", "ab", {"in.bin", "./v1.2/rom"},
+         {{"v1.2/rom0", "a"}, {"v1.2/rom1", "b"}},
+         "Create file './v1.2/rom0'\nCreate file './v1.2/rom1'\n", ""},
+        {"file part starting with a dot", "ab", {"in.bin", "out/.rom"},
+         {{"out/0.rom", "a"}, {"out/1.rom", "b"}},
+         "Create file 'out/0.rom'\nCreate file 'out/1.rom'\n",
+         "Basename = 'out/'\nExtension = 'rom'\n"},
         {"a later -2 overrides -4", five, {"-4", "-2", "in.bin", "r"},
          {{"r0", std::string("\x00\x02\x04", 3)}, {"r1", "\x01\x03"}},
          "Create file 'r0'\nCreate file 'r1'\n", ""},
@@ -83,9 +96,8 @@ TEST(Weavix, SplitsIntoInterleavedPieces) {
     for (const Case &c : cases) {
         TempDir dir;
         write_file(dir / "in.bin", c.input);
-        // Directories named like the base "0." and "1." let the directory-dot case be created.
-        std::filesystem::create_directory(dir / "0.");
-        std::filesystem::create_directory(dir / "1.");
+        std::filesystem::create_directory(dir / "out");
+        std::filesystem::create_directory(dir / "v1.2");
         RunResult r = run_weavix(dir, c.args);
         EXPECT_EQ(r.status, 0) << c.what;
         EXPECT_EQ(r.out, c.out) << c.what;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -20,6 +21,9 @@ constexpr const char *MSG_TYPE10_SIZE = "error: 4x48kb format, unexpected romsiz
 constexpr const char *MSG_TYPE10_SIZE_SHORT = "error: 4x48kb format, unexpected romsize\n";
 constexpr const char *MSG_BANK = "// bank 0x%x, crc 0x%x, size %i\n";
 constexpr const char *MSG_SUMMARY = "// romsize: %i, banks %i, zmk-size %i\n";
+constexpr const char *MSG_IMAGE_TOO_LARGE = "error: rom image %s is %llu bytes, more than %llu\n";
+constexpr const char *MSG_IMAGE_TOO_LARGE_STREAM = "error: rom image %s is more than %llu bytes\n";
+constexpr const char *MSG_IMAGE_EMPTY = "error: rom image %s is empty (0 bytes)\n";
 
 
 // Types 8 and 10 keep the first 48 KB of every 64 KB of the ROM: the first 32 KB of each 64 KB
@@ -87,6 +91,12 @@ PreparedImage refused(PrepareStatus status, std::string line) {
     return image;
 }
 
+PreparedImage refused_too_large(const std::string &file_name, unsigned long long size) {
+    return refused(PrepareStatus::bad_size,
+                   format_text(MSG_IMAGE_TOO_LARGE, file_name.c_str(), size,
+                               static_cast<unsigned long long>(ZMK_IMAGE_MAX)));
+}
+
 struct FileCloser {
     void operator()(std::FILE *f) const { std::fclose(f); }
 };
@@ -134,9 +144,13 @@ StoredBank store_bank(const std::uint8_t *bank, std::size_t size) {
 
 PreparedImage prepare_cart_bytes(std::vector<std::uint8_t> image, std::uint16_t type,
                                  const std::string &file_name, CartTool tool) {
+    // Eight banks are all the cartridge holds: a larger image is refused rather than cut, and
+    // before the type's own size check, which would report the wrong size.
+    if (image.size() > ZMK_IMAGE_MAX)
+        return refused_too_large(file_name, image.size());
     PreparedImage result;
     result.type = type;
-    std::uint32_t image_size = std::uint32_t(std::min(image.size(), ZMK_IMAGE_MAX));
+    std::uint32_t image_size = std::uint32_t(image.size());
     image.resize(ZMK_IMAGE_MAX, 0);
 
     if (type == CART_TYPE_3X48K) {
@@ -152,6 +166,9 @@ PreparedImage prepare_cart_bytes(std::vector<std::uint8_t> image, std::uint16_t 
         }
         image_size = rearrange(image, TYPE10_MOVES);
     }
+    // An image of no bank would "succeed" with nothing to flash.
+    if (image_size == 0)
+        return refused(PrepareStatus::bad_size, format_text(MSG_IMAGE_EMPTY, file_name.c_str()));
     result.image_size = image_size;
 
     std::uint32_t zmk_size = 0;
@@ -178,8 +195,9 @@ PreparedImage prepare_cart_image(const std::vector<std::string> &args, CartTool 
     if (!file)
         return refused(PrepareStatus::cannot_open, MSG_CANNOT_OPEN);
 
-    // One byte more than an image holds would be ignored anyway, so stop reading there.
-    std::vector<std::uint8_t> image(ZMK_IMAGE_MAX);
+    // Reading stops one byte past the largest image: that byte is enough to refuse the file, and
+    // an endless stream (a device) is never read to its end.
+    std::vector<std::uint8_t> image(ZMK_IMAGE_MAX + 1);
     std::size_t got = 0;
     while (got < image.size()) {
         std::size_t n = std::fread(image.data() + got, 1, image.size() - got, file.get());
@@ -190,6 +208,14 @@ PreparedImage prepare_cart_image(const std::vector<std::string> &args, CartTool 
     // A name that opens but cannot be read (a directory) is as unusable as one that does not open.
     if (std::ferror(file.get()))
         return refused(PrepareStatus::cannot_open, MSG_CANNOT_OPEN);
+    if (got > ZMK_IMAGE_MAX) {
+        struct stat info {};
+        if (fstat(fileno(file.get()), &info) == 0 && S_ISREG(info.st_mode))
+            return refused_too_large(file_name, std::max<unsigned long long>(info.st_size, got));
+        return refused(PrepareStatus::bad_size,
+                       format_text(MSG_IMAGE_TOO_LARGE_STREAM, file_name.c_str(),
+                                   static_cast<unsigned long long>(ZMK_IMAGE_MAX)));
+    }
     image.resize(got);
     return prepare_cart_bytes(std::move(image), parse_cart_type(args[0]), file_name, tool);
 }

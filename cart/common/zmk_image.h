@@ -35,7 +35,7 @@ enum class PrepareStatus {
     ok,
     usage,       // fewer than two arguments
     cannot_open, // the image file cannot be opened or read
-    bad_size,    // type 8 or 10 with an image of the wrong size
+    bad_size,    // empty, over 262,144 bytes, or type 8 or 10 with an image of the wrong size
 };
 
 struct StoredBank {
@@ -54,11 +54,13 @@ struct PreparedImage {
 };
 
 // The whole preparation from the program arguments (without the program name): args[0] is the
-// type, args[1] the image file; further arguments are ignored.
+// type, args[1] the image file; further arguments are ignored. At most one byte more than the
+// largest image is read.
 PreparedImage prepare_cart_image(const std::vector<std::string> &args, CartTool tool);
 
-// The preparation of an image already read (at most 262,144 bytes are used). `file_name` only
-// appears in messages.
+// The preparation of an image already read. An empty image, or one of more than 262,144 bytes,
+// is refused (bad_size) with a line naming the file and its size. `file_name` only appears in
+// messages.
 PreparedImage prepare_cart_bytes(std::vector<std::uint8_t> image, std::uint16_t type,
                                  const std::string &file_name, CartTool tool);
 

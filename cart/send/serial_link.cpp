@@ -1,12 +1,14 @@
 #include "serial_link.h"
 
 #include "send_messages.h"
+#include "text_format.h"
 
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -41,11 +43,34 @@ bool speed_for_baud(int baud, speed_t &speed) {
 #endif
 }
 
-int open_first(const std::vector<std::string> &paths) {
+std::string open_failure_reason(int error) {
+    switch (error) {
+    case ENOENT:
+        return REASON_MISSING;
+    case EACCES:
+    case EPERM:
+        return REASON_NO_PERMISSION;
+    default:
+        return format_text(REASON_CANNOT_OPEN, std::strerror(error));
+    }
+}
+
+void note_failure(std::vector<DeviceFailure> *failures, const std::string &path,
+                  std::string reason) {
+    if (failures)
+        failures->push_back({path, std::move(reason)});
+}
+
+// Returns the descriptor and sets `opened` to the path, or -1 when no path opens.
+int open_first(const std::vector<std::string> &paths, std::string &opened,
+               std::vector<DeviceFailure> *failures) {
     for (const std::string &path : paths) {
         int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-        if (fd >= 0)
+        if (fd >= 0) {
+            opened = path;
             return fd;
+        }
+        note_failure(failures, path, open_failure_reason(errno));
     }
     return -1;
 }
@@ -88,22 +113,30 @@ std::vector<std::string> quendrix_device_paths(const std::string &device) {
     return paths;
 }
 
-bool quendrix_open_connection(const std::vector<std::string> &paths) {
-    quendrix_fd = open_first(paths);
+bool quendrix_open_connection(const std::vector<std::string> &paths,
+                              std::vector<DeviceFailure> *failures) {
+    std::string path;
+    quendrix_fd = open_first(paths, path, failures);
     if (quendrix_fd < 0)
         return false;
     if (quendrix_set_interface_attribs(quendrix_fd, QUENDRIX_BAUD) != 0) {
+        note_failure(failures, path,
+                     isatty(quendrix_fd) ? REASON_NOT_CONFIGURED : REASON_NOT_A_TERMINAL);
         close_and_forget();
         return false;
     }
     pause_ms(QUENDRIX_SETTLE_MS);
+    const char *reason = REASON_NO_ANSWER;
     for (int attempt = 0; attempt < QUENDRIX_GREETING_ATTEMPTS; ++attempt) {
         if (!quendrix_send_bytes(quendrix_identifier.data(),
-                                 static_cast<std::int32_t>(quendrix_identifier.size())))
+                                 static_cast<std::int32_t>(quendrix_identifier.size()))) {
+            reason = REASON_STALLED;
             break;
+        }
         if (await_response())
             return true;
     }
+    note_failure(failures, path, reason);
     close_and_forget();
     return false;
 }
@@ -149,16 +182,34 @@ bool quendrix_send_bytes(const std::uint8_t *bytes, std::int32_t length) {
     const auto stall_limit = std::chrono::milliseconds(QUENDRIX_STALL_MS);
     std::int32_t sent = 0;
     auto last_progress = clock::now();
-    // A full output buffer is retried at once: at 921,600 baud it drains within microseconds.
+    bool room_claimed = false;
     while (sent < length) {
         ssize_t written = write(quendrix_fd, bytes + sent, static_cast<std::size_t>(length - sent));
         if (written > 0) {
             sent += static_cast<std::int32_t>(written);
             last_progress = clock::now();
-        } else if (clock::now() - last_progress >= stall_limit) {
+            room_claimed = false;
+            continue;
+        }
+        if (written < 0 && errno == EINTR)
+            continue;
+        const auto waited = clock::now() - last_progress;
+        if (waited >= stall_limit) {
             std::fputs(MSG_SEND_STALLED, stdout);
             return false;
         }
+        // Sleep until the device has room again (at 921,600 baud a full buffer drains within
+        // milliseconds), never past the stall limit. A device that claimed room yet took nothing,
+        // or a failed wait, costs a 1 ms pause: the loop never spins.
+        if (room_claimed)
+            pause_ms(1);
+        using std::chrono::milliseconds;
+        const auto left = std::chrono::duration_cast<milliseconds>(stall_limit - waited);
+        pollfd line{quendrix_fd, POLLOUT, 0};
+        const int ready = poll(&line, 1, static_cast<int>(left.count()) + 1);
+        room_claimed = ready > 0;
+        if (ready < 0)
+            pause_ms(1);
     }
     return true;
 }

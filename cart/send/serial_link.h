@@ -29,16 +29,26 @@ inline constexpr int QUENDRIX_STALL_MS = 2000;
 // adapters' usual names.
 std::vector<std::string> quendrix_device_paths(const std::string &device);
 
+// A device path that could not be used, and why ("missing", "not a terminal", ...).
+struct DeviceFailure {
+    std::string path;
+    std::string reason;
+    bool operator==(const DeviceFailure &) const = default;
+};
+
 // Opens the first path that opens, configures it and greets the cartridge. On failure the
 // descriptor is closed again and nothing is printed here beyond the configuration and stall
-// messages; the caller reports the failure.
-bool quendrix_open_connection(const std::vector<std::string> &paths);
+// messages; the caller reports the failure, naming each path tried with the reason added to
+// `failures` (when given): every path that would not open, then the one that opened, if any.
+bool quendrix_open_connection(const std::vector<std::string> &paths,
+                              std::vector<DeviceFailure> *failures = nullptr);
 
 // Raw 8N1 at `speed` baud, no flow control. Returns 0, or -1 after printing the failure.
 int quendrix_set_interface_attribs(int fd, int speed);
 
 // Returns true when every byte has been handed to the device; false, after printing the stall
-// message, when the device accepted nothing for QUENDRIX_STALL_MS.
+// message, when the device accepted nothing for QUENDRIX_STALL_MS. While the device's buffer is
+// full it waits for room rather than retrying.
 bool quendrix_send_bytes(const std::uint8_t *bytes, std::int32_t length);
 
 // Stores the next byte and returns true, or returns false after about 1.5 s of silence.

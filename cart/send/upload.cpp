@@ -3,6 +3,7 @@
 #include "send_messages.h"
 #include "serial_link.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 
@@ -17,12 +18,24 @@ void print_cartridge_byte(std::uint8_t byte) {
         std::putchar(byte);
 }
 
-// Shows the refusing byte and whatever follows it until the cartridge falls silent.
+// A cartridge that never falls silent is listened to for this long or this many bytes at most.
+constexpr int CARTRIDGE_TEXT_MAX_BYTES = 4096;
+constexpr auto CARTRIDGE_TEXT_MAX_TIME = std::chrono::seconds(2);
+
+// Shows the refusing byte and whatever follows it until the cartridge falls silent, or until the
+// bound is reached, which is said in one line.
 void report_cartridge_text(std::uint8_t first) {
+    const auto deadline = std::chrono::steady_clock::now() + CARTRIDGE_TEXT_MAX_TIME;
     std::uint8_t byte = first;
-    do
+    int received = 0;
+    do {
         print_cartridge_byte(byte);
-    while (quendrix_get_byte(&byte));
+        ++received;
+        if (received >= CARTRIDGE_TEXT_MAX_BYTES || std::chrono::steady_clock::now() >= deadline) {
+            std::printf(MSG_KEEPS_SENDING, received);
+            return;
+        }
+    } while (quendrix_get_byte(&byte));
 }
 
 bool send_header(const PreparedImage &image) {
@@ -76,8 +89,11 @@ bool send_image(const PreparedImage &image) {
 
 UploadResult upload_cart_image(const PreparedImage &image,
                                const std::vector<std::string> &device_paths) {
-    if (!quendrix_open_connection(device_paths)) {
+    std::vector<DeviceFailure> failures;
+    if (!quendrix_open_connection(device_paths, &failures)) {
         std::fputs(MSG_NO_CONNECTION, stdout);
+        for (const DeviceFailure &failure : failures)
+            std::printf(MSG_DEVICE_FAILED, failure.path.c_str(), failure.reason.c_str());
         return UploadResult::no_connection;
     }
     const bool sent = send_image(image);

@@ -44,7 +44,6 @@ TEST(Cartcheck, RoundTripThroughCartpack) {
     };
     const std::string short_raw = text(without_repeats(32600));
     const Case cases[] = {
-        {"empty", "0", "", ""},
         {"one byte", "0", "A", "A"},
         {"mixed 100,000 bytes", "3", text(mixed_image(100000, 9)), text(mixed_image(100000, 9))},
         {"zeros", "0", std::string(262144, '\0'), std::string(262144, '\0')},

@@ -32,12 +32,21 @@ TEST(Cartpack, RunsAsTheUserSeesThem) {
         int status;
         std::string zmk; // expected CART.ZMK, or "none"
     };
-    const std::string header_empty = std::string("ZMKB") + std::string(4, '\0');
     const Case cases[] = {
         {"no arguments", {}, "", "filename and type not supplied..\n", 1, "none"},
         {"type only", {"0"}, "", "filename and type not supplied..\n", 1, "none"},
         {"missing image", {"0", "nothing.bin"}, "", "// ERROR: unable to open file..\n", 2, "none"},
-        {"empty image", {"0", "rom.bin"}, "", "// romsize: 0, banks 0, zmk-size 8\n", 0, header_empty},
+        // An image the cartridge cannot take whole is refused, never cut or packed as no banks.
+        {"empty image", {"0", "rom.bin"}, "", "error: rom image rom.bin is empty (0 bytes)\n", 255,
+         "none"},
+        {"image one byte over 256 KB", {"0", "rom.bin"}, std::string(262145, 'x'),
+         "error: rom image rom.bin is 262145 bytes, more than 262144\n", 255, "none"},
+        {"type 10 image over 256 KB", {"10", "rom.bin"}, std::string(262144 + 500, 'x'),
+         "error: rom image rom.bin is 262644 bytes, more than 262144\n", 255, "none"},
+        {"type 8 image over 256 KB", {"8", "rom.bin"}, std::string(300000, 'x'),
+         "error: rom image rom.bin is 300000 bytes, more than 262144\n", 255, "none"},
+        {"endless stream", {"0", "/dev/zero"}, "",
+         "error: rom image /dev/zero is more than 262144 bytes\n", 255, "none"},
         {"one byte, extra arguments ignored", {"7", "rom.bin", "extra"}, "A",
          "// bank 0x1, crc 0xcbe4e912, size 2\n// romsize: 1, banks 1, zmk-size 16\n", 0,
          std::string("ZMKB\0\x07\0\x01\xCB\xE4\xE9\x12\0\x02\x7F" "A", 16)},
@@ -88,7 +97,7 @@ TEST(Cartpack, FullImageOfZerosFileByteForByte) {
 
 TEST(Cartpack, Type10HeaderAndSummary) {
     TempDir dir;
-    write_file(dir / "rom.bin", text(mixed_image(262144 + 500, 4))); // cut at 256 KB
+    write_file(dir / "rom.bin", text(mixed_image(262144, 4)));
     kav_test::RunResult run = cartpack(dir, {"65546", "rom.bin"});
     EXPECT_EQ(run.status, 0);
     std::string zmk = read_file(dir / "CART.ZMK");

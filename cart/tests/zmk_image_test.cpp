@@ -68,11 +68,6 @@ void expect_consistent(const PreparedImage &image) {
 }
 
 TEST(ZmkImage, SmallImagesByteForByte) {
-    PreparedImage empty = prepare_cart_bytes({}, 0, "empty.bin", CartTool::pack);
-    EXPECT_EQ(empty.status, PrepareStatus::ok);
-    EXPECT_EQ(empty.lines, std::vector<std::string>{"// romsize: 0, banks 0, zmk-size 8\n"});
-    EXPECT_EQ(zmk_file_bytes(empty), (Bytes{'Z', 'M', 'K', 'B', 0, 0, 0, 0}));
-
     PreparedImage one = prepare_cart_bytes({0x41}, 7, "one.bin", CartTool::pack);
     EXPECT_EQ(one.lines, (std::vector<std::string>{"// bank 0x1, crc 0xcbe4e912, size 2\n",
                                                   "// romsize: 1, banks 1, zmk-size 16\n"}));
@@ -160,24 +155,19 @@ TEST(ZmkImage, Type8KeepsThreeQuartersOfEachHalf) {
 
 TEST(ZmkImage, Type10PairsTheFirstAndThirdQuarters) {
     Bytes image = pieces_image(0x40000);
-    // A longer file is cut at 256 KB and still accepted.
-    Bytes longer = image;
-    append(longer, Bytes(1000, 0xAB));
-    for (const Bytes &input : {image, longer}) {
-        PreparedImage prepared = prepare_cart_bytes(input, 10, "t10.bin", CartTool::pack);
-        ASSERT_EQ(prepared.status, PrepareStatus::ok);
-        EXPECT_EQ(prepared.image_size, 196608u);
-        EXPECT_EQ(prepared.lines.back().rfind("// romsize: 196608, banks 6, zmk-size ", 0), 0u);
-        Bytes expected;
-        for (std::size_t quarter = 0; quarter < 4; ++quarter)
-            append(expected, slice(image, quarter * 0x10000, 0x8000));
-        append(expected, slice(image, 0x08000, 0x4000));
-        append(expected, slice(image, 0x28000, 0x4000));
-        append(expected, slice(image, 0x18000, 0x4000));
-        append(expected, slice(image, 0x38000, 0x4000));
-        EXPECT_EQ(unstore_all(prepared), expected);
-        expect_consistent(prepared);
-    }
+    PreparedImage prepared = prepare_cart_bytes(image, 10, "t10.bin", CartTool::pack);
+    ASSERT_EQ(prepared.status, PrepareStatus::ok);
+    EXPECT_EQ(prepared.image_size, 196608u);
+    EXPECT_EQ(prepared.lines.back().rfind("// romsize: 196608, banks 6, zmk-size ", 0), 0u);
+    Bytes expected;
+    for (std::size_t quarter = 0; quarter < 4; ++quarter)
+        append(expected, slice(image, quarter * 0x10000, 0x8000));
+    append(expected, slice(image, 0x08000, 0x4000));
+    append(expected, slice(image, 0x28000, 0x4000));
+    append(expected, slice(image, 0x18000, 0x4000));
+    append(expected, slice(image, 0x38000, 0x4000));
+    EXPECT_EQ(unstore_all(prepared), expected);
+    expect_consistent(prepared);
 }
 
 TEST(ZmkImage, TypeIsTakenModulo65536) {
@@ -211,6 +201,37 @@ TEST(ZmkImage, WrongSizesForTypes8And10AreRefused) {
         EXPECT_TRUE(prepared.banks.empty());
         EXPECT_TRUE(prepared.header.empty());
     }
+}
+
+// Both programs refuse an image that is empty or larger than eight banks, naming the file and its
+// size; a larger image is refused before the type's own size check, which would misreport it.
+TEST(ZmkImage, EmptyAndOversizedImagesAreRefused) {
+    struct Case {
+        std::uint16_t type;
+        std::size_t size;
+        CartTool tool;
+        std::string line;
+    };
+    const Case cases[] = {
+        {0, 0, CartTool::pack, "error: rom image my rom.bin is empty (0 bytes)\n"},
+        {3, 0, CartTool::send, "error: rom image my rom.bin is empty (0 bytes)\n"},
+        {0, 0x40001, CartTool::pack, "error: rom image my rom.bin is 262145 bytes, more than 262144\n"},
+        {0, 0x40001, CartTool::send, "error: rom image my rom.bin is 262145 bytes, more than 262144\n"},
+        {10, 0x40001, CartTool::pack, "error: rom image my rom.bin is 262145 bytes, more than 262144\n"},
+        {10, 0x50000, CartTool::send, "error: rom image my rom.bin is 327680 bytes, more than 262144\n"},
+        {8, 0x40001, CartTool::pack, "error: rom image my rom.bin is 262145 bytes, more than 262144\n"},
+    };
+    for (const Case &c : cases) {
+        PreparedImage prepared = prepare_cart_bytes(Bytes(c.size, 1), c.type, "my rom.bin", c.tool);
+        EXPECT_EQ(prepared.status, PrepareStatus::bad_size) << c.line;
+        EXPECT_EQ(prepared.lines, std::vector<std::string>{c.line});
+        EXPECT_TRUE(prepared.banks.empty());
+        EXPECT_TRUE(prepared.header.empty());
+    }
+    // The largest image is still taken whole.
+    PreparedImage full = prepare_cart_bytes(Bytes(0x40000, 1), 0, "full.bin", CartTool::pack);
+    EXPECT_EQ(full.status, PrepareStatus::ok);
+    EXPECT_EQ(full.banks.size(), 8u);
 }
 
 TEST(ZmkImage, TypeArgumentReadLikeTheCLibrary) {

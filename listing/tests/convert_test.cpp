@@ -87,12 +87,62 @@ TEST(Convert, TabsBringTheCommentToColumn32) {
         {std::string(31, 'x'), std::string(31, 'x') + "\t;"},
         {std::string(32, 'x'), std::string(32, 'x') + ";"},
         {"\t\t\t\tx", "\t\t\t\tx;"},             // width 33
-        {"lda #';' ; c", "lda #'\t\t\t\t;"},     // cut at the first ";" even in quotes
+        {"lda #';' ; c", "lda #';' \t\t\t;"},   // ';' is a constant, then ' another
         {"x  ;", "x  \t\t\t\t;"},                // blanks before the ";" stay
     };
     for (const Case &k : cases) {
         const std::string line = listing_lines::code_lines(16, 2, 0, {{' ', 0x12}}, -1, 1, k.text)[0];
         EXPECT_EQ(convert(line), k.expected + " 12") << k.text;
+    }
+}
+
+// A ";" read as the character of a constant ('c takes one character, "cc two, each with the
+// assembler's escapes) does not start the comment.
+TEST(Convert, CharacterConstantsHideTheirSemicolon) {
+    struct Case { std::string text, expected; };
+    const Case cases[] = {
+        {"\tldb\t#';\t; semicolon in a constant", "\tldb\t#';\t\t;"},
+        {"\tldd\t#\";x ; two characters", "\tldd\t#\";x \t\t;"},
+        {"\tldd\t#\"x; ; the second of two", "\tldd\t#\"x; \t\t;"},
+        {"\tcmpa\t#'\" ; a quote as the constant", "\tcmpa\t#'\" \t\t;"},
+        {"\tlda\t#'' ; a quote as the constant", "\tlda\t#'' \t\t;"},
+        {"\tlda\t#'\\n ; escape letter", "\tlda\t#'\\n \t\t;"},
+        {"\tlda\t#'\\073;c", "\tlda\t#'\\073\t\t;"},   // octal: three digits at most
+        {"\tlda\t#'\\0737;c", "\tlda\t#'\\0737\t\t;"},
+        {"\tlda\t#'\\;c", "\tlda\t#'\\\t\t;"},         // no escape: the backslash alone
+        {"\tldd\t#\"\\t;;c", "\tldd\t#\"\\t;\t\t;"},
+        {"\t.db\t';,';,'a ; c", "\t.db\t';,';,'a \t;"},
+        {"\tlda\t#'", "\tlda\t#'\t\t;"},                 // the line ends inside the constant
+        {"\tldd\t#\";", "\tldd\t#\";\t\t;"},
+    };
+    for (const Case &k : cases) {
+        const std::string line = listing_lines::code_lines(16, 2, 0, {{' ', 0x12}}, -1, 1, k.text)[0];
+        EXPECT_EQ(convert(line), k.expected + " 12") << k.text;
+    }
+}
+
+// The listing holds the included lines right after the .include line, so the converted source
+// keeps that line only as a comment: it must not read the file a second time.
+TEST(Convert, IncludeLineBecomesAComment) {
+    struct Case { std::string text, expected; };
+    const Case cases[] = {
+        {"\t.include \"defs.inc\"", "\t;.include \"defs.inc\""},
+        {".INCLUDE /defs.inc/ ; c", ";.INCLUDE /defs.inc/ ; c"},
+        {"here:\t.include \"text.inc\"", "here:\t;.include \"text.inc\""},
+        {"a: b:: 1$: \t.Include\t'x'", "a: b:: 1$: \t;.Include\t'x'"},
+        // Not the directive: other names, a comment, a name that only begins alike.
+        {"\t.includes \"x\"", "\t.includes \"x\""},
+        {"; .include \"x\"", "; .include \"x\""},
+        {"\tinclude \"x\"", "\tinclude \"x\""},
+        {"\t.title\t.include", "\t.title\t.include"},
+        {"x = .include", "x = .include"},
+    };
+    for (const LayoutCase &layout : all_layouts) {
+        for (const Case &k : cases) {
+            const std::string line = listing_lines::source_line(layout.width, 5, k.text);
+            EXPECT_EQ(convert(line, layout.radix, layout.width), k.expected)
+                << k.text << " radix " << layout.radix << " width " << layout.width;
+        }
     }
 }
 

@@ -84,17 +84,40 @@ TEST(Kavcnv, CommandLineFailures) {
     EXPECT_EQ(r.out, "\n\r\nFile nosuch.lst not found\r\n");
     EXPECT_FALSE(file_exists(dir / "a.out"));
 
-    // The first file is taken (and a.out created) before the second is seen.
-    r = run_in(dir, KAV_PROG_KAVCNV, {fixture("hex16.lst"), fixture("hex16.lst")});
-    EXPECT_EQ(r.status, 3);
-    EXPECT_EQ(r.out, "\n\r\nToo many files.\r\n");
-    EXPECT_TRUE(file_exists(dir / "a.out"));
-
     TempDir blocked;
     std::filesystem::create_directory(blocked / "a.out");
     r = run_in(blocked, KAV_PROG_KAVCNV, {fixture("hex16.lst")});
     EXPECT_EQ(r.status, 3);
     EXPECT_EQ(r.out, "\n\r\nFile a.out not opened\r\n");
+}
+
+// The whole command line and the input are checked before a.out is created: a mistyped command
+// leaves the last conversion as it was.
+TEST(Kavcnv, WrongCommandLineLeavesAnExistingOutputAlone) {
+    struct Case {
+        const char *what;
+        std::vector<std::string> args;
+        std::string out;
+        std::string err;
+    };
+    const std::string listing = fixture("hex16.lst");
+    const Case cases[] = {
+        {"second file name", {listing, "b.lst"}, "\n\r\nToo many files.\r\n", ""},
+        {"second file name that exists", {listing, listing}, "\n\r\nToo many files.\r\n", ""},
+        {"bad option after the file", {listing, "-z"}, "\n", CNV_USAGE},
+        {"input missing", {"nosuch.lst", listing}, "\n\r\nFile nosuch.lst not found\r\n", ""},
+        {"input is a directory", {"sub"}, "\n\r\nFile sub not found\r\n", ""},
+    };
+    for (const Case &k : cases) {
+        TempDir dir;
+        write_file(dir / "a.out", "the last conversion\n");
+        std::filesystem::create_directory(dir / "sub");
+        RunResult r = run_in(dir, KAV_PROG_KAVCNV, k.args);
+        EXPECT_EQ(r.status, 3) << k.what;
+        EXPECT_EQ(r.out, k.out) << k.what;
+        EXPECT_EQ(r.err, k.err) << k.what;
+        EXPECT_EQ(read_file(dir / "a.out"), "the last conversion\n") << k.what;
+    }
 }
 
 TEST(Kavcnv, LongLinesAndGarbageNeverCrashOrCut) {

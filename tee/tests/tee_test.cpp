@@ -15,7 +15,7 @@ using namespace kav_test;
 
 namespace {
 
-const std::string HELP = "TEE version 3.2\n\nUsage:\n  <command> | tee <filename> [/A]\n\n"
+const std::string HELP = "TEE version 3.2\n\nUsage:\n  <command> | kavtee <filename> [/A]\n\n"
                          "  Splits output such that it goes to both <filename> and the screen.\n"
                          "  /A appends to the file\n";
 
@@ -89,7 +89,7 @@ TEST(Tee, HelpAndUnopenableFile) {
         EXPECT_EQ(r.status, c.status) << c.what;
         EXPECT_EQ(r.out, c.out) << c.what;
         if (c.error_message) {
-            EXPECT_TRUE(r.err.starts_with("tee: cannot open no/dir/log.txt: ")) << r.err;
+            EXPECT_TRUE(r.err.starts_with("kavtee: cannot open no/dir/log.txt: ")) << r.err;
         } else {
             EXPECT_EQ(r.err, "") << c.what;
         }

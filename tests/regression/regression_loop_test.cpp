@@ -25,12 +25,12 @@ struct Loop {
         EXPECT_EQ(r.err, "") << name;
         return r.status == 0;
     }
-    // monitor.lst through kavcnv into conv.asm.
-    void convert(const std::string &options) {
+    // A listing (monitor.lst unless named) through kavcnv into conv.asm.
+    void convert(const std::string &options, const std::string &listing = "monitor.lst") {
         std::vector<std::string> args;
         if (!options.empty())
             args.push_back(options);
-        args.push_back("monitor.lst");
+        args.push_back(listing);
         RunResult r = run(KAV_PROG_KAVCNV, args);
         ASSERT_EQ(r.status, 0);
         write_file(dir / "conv.asm", read_file(dir / "a.out"));
@@ -47,6 +47,10 @@ struct Loop {
 std::string program_source() {
     return read_file(std::string(KAV_SOURCE_DIR) + "/" + PROGRAM);
 }
+
+// A program spread over a main file and three includes, one of them nested.
+const char *const INCLUDING_PROGRAM[] = {"cartmain.asm", "cartdefs.inc", "carttext.inc",
+                                         "cartlens.inc"};
 
 const std::string NO_ERRORS = "\n0 code error(s) found in file conv.lst\n\n";
 
@@ -111,4 +115,48 @@ TEST(RegressionLoop, MarkersOfTheReferenceNeedIgnoreWhenTheNewListingHasNone) {
     RunResult ignoring = loop.scan("-i");
     EXPECT_EQ(ignoring.status, 0);
     EXPECT_EQ(ignoring.out, NO_ERRORS);
+}
+
+// The loop as the README gives it, run beside the include files: the converted source already
+// holds the included lines, so its .include lines must not read them a second time.
+TEST(RegressionLoop, ProgramWithIncludesComesBackSelfContained) {
+    struct Case { std::string asm_options, reader_options; };
+    const Case cases[] = {{"-l", ""}, {"-lcff", ""}, {"-lq", "-q"}, {"-ldc", "-d"}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.asm_options);
+        Loop loop;
+        for (const char *file : INCLUDING_PROGRAM)
+            write_file(loop.dir / file,
+                       read_file(std::string(KAV_SOURCE_DIR) + "/tests/regression/program/" + file));
+        ASSERT_TRUE(loop.assemble(k.asm_options, "cartmain"));
+        loop.convert(k.reader_options, "cartmain.lst");
+        const std::string converted = read_file(loop.dir / "conv.asm");
+        // Each .include line is kept as a comment, a label in front of it still defined; the
+        // included lines follow it.
+        EXPECT_NE(converted.find("\n\t;.include \"cartdefs.inc\"\n; Hardware of the cartridge port.\n"),
+                  std::string::npos) << converted;
+        EXPECT_NE(converted.find("\nhere:\t;.include \"carttext.inc\"\n; Texts,"), std::string::npos);
+        EXPECT_NE(converted.find("\n\t;.include \"cartlens.inc\"\nlengths:\n"), std::string::npos);
+        ASSERT_TRUE(loop.assemble(k.asm_options, "conv"));
+        RunResult r = loop.scan(k.reader_options);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, NO_ERRORS);
+    }
+}
+
+// Character constants holding ";" and quotes come back whole: the converted source assembles
+// without errors to the bytes recorded in its comments.
+TEST(RegressionLoop, CharacterConstantsComeBackWhole) {
+    Loop loop;
+    write_file(loop.dir / "chars.asm", "\tlda\t#';\t\t; semicolon\n"
+                                       "\tldd\t#\"a;\t\t; in a pair\n"
+                                       "\tcmpa\t#'\"\n"
+                                       "\t.db\t';,'\\073,'a\t; list\n");
+    ASSERT_TRUE(loop.assemble("-l", "chars"));
+    loop.convert("", "chars.lst");
+    EXPECT_EQ(read_file(loop.dir / "conv.asm"), "\tlda\t#';\t\t; 86 3B\n"
+                                                "\tldd\t#\"a;\t\t; CC 61 3B\n"
+                                                "\tcmpa\t#'\"\t\t; 81 22\n"
+                                                "\t.db\t';,'\\073,'a\t; 3B 3B 61\n");
+    EXPECT_TRUE(loop.assemble("-l", "conv"));
 }

@@ -1,11 +1,13 @@
 // cartsend run as a user would, against a simulated cartridge on a pseudo-terminal. The bytes the
 // cartridge receives are compared with the CART.ZMK that cartpack writes for the same image.
+#include "serial_link.h"
 #include "sim_cartridge.h"
 
 #include "harness/harness.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <unistd.h>
@@ -109,6 +111,7 @@ std::string sending_lines(const std::string &zmk, std::size_t banks) {
 }
 
 struct Upload {
+    std::string device;
     RunResult run;
     CartridgeLog log;
     bool wrote_zmk = false;
@@ -122,6 +125,7 @@ Upload send_to(const CartridgeScript &script, const std::string &type, const std
     options.cwd = dir.path;
     options.timeout_seconds = 30;
     Upload upload;
+    upload.device = cart.device();
     upload.run = kav_test::run_program(cartsend, {type, "rom.bin", cart.device()}, options);
     upload.log = cart.finish();
     upload.wrote_zmk = kav_test::file_exists(dir / "CART.ZMK");
@@ -173,7 +177,6 @@ std::string raw_then_text() { return random_bytes(32768, 7) + mixed_bytes(5000);
 INSTANTIATE_TEST_SUITE_P(
     Cartsend, WholeUpload,
     testing::Values(
-        UploadCase{"empty_image", "0", "", CartridgeScript{}, 1},
         UploadCase{"small_image", "3", mixed_bytes(1000), CartridgeScript{}, 1},
         UploadCase{"several_banks", "0", mixed_bytes(100000), CartridgeScript{}, 1},
         UploadCase{"raw_bank", "0", raw_then_text(), CartridgeScript{}, 1},
@@ -266,14 +269,68 @@ TEST(Cartsend, CartridgeThatStopsReadingEndsTheUpload) {
     EXPECT_TRUE(header_and_bank.compare(0, upload.log.upload.size(), upload.log.upload) == 0);
 }
 
+// A cartridge that refuses a bank and then never falls silent: what it sends is shown up to a
+// bound (4 KB, or 2 s after the refusal), then the upload ends as a broken one.
+struct EndlessCase {
+    const char *name;
+    std::string text;
+    int pause_ms;
+    bool cut_by_size; // 4 KB arrive well within 2 s
+};
+
+void PrintTo(const EndlessCase &c, std::ostream *os) { *os << c.name; }
+
+class EndlessCartridge : public testing::TestWithParam<EndlessCase> {};
+
+TEST_P(EndlessCartridge, ReadingAfterAWrongSyncIsBounded) {
+    const EndlessCase &c = GetParam();
+    CartridgeScript script = bank_reply(1, bytes_of({2}));
+    script.endless_after_bank = 1;
+    script.endless_text = c.text;
+    script.endless_pause_ms = c.pause_ms;
+    static const Packed packed = pack("0", three_raw_banks);
+    const auto started = std::chrono::steady_clock::now();
+    const Upload upload = send_to(script, "0", three_raw_banks);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+
+    EXPECT_FALSE(upload.run.timed_out);
+    EXPECT_EQ(upload.run.status, 4);
+    EXPECT_LT(seconds, 10.0);
+    const std::string before = packed.out + sending_line(1, 32768) +
+                               "ERROR: wrong bank 0 sync (1 != 2)\n" + bytes_of({2});
+    ASSERT_EQ(upload.run.out.compare(0, before.size(), before), 0) << upload.run.out;
+    // Then the endless text as it came, and one line that says it was cut.
+    const std::string rest = upload.run.out.substr(before.size());
+    const std::size_t note = rest.rfind("\nERROR: cartridge keeps sending, stopped after ");
+    ASSERT_NE(note, std::string::npos) << rest;
+    const std::string shown = rest.substr(0, note);
+    EXPECT_EQ(upload.log.endless.compare(0, shown.size(), shown), 0);
+    // The refusing byte counts as the first of the bytes received.
+    EXPECT_EQ(rest.substr(note), "\nERROR: cartridge keeps sending, stopped after " +
+                                     std::to_string(shown.size() + 1) + " bytes\n");
+    if (c.cut_by_size)
+        EXPECT_EQ(shown.size() + 1, 4096u);
+    else
+        EXPECT_LT(shown.size() + 1, 4096u);
+    EXPECT_TRUE(upload.log.upload == zmk_through_bank(packed.zmk, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cartsend, EndlessCartridge,
+    testing::Values(EndlessCase{"streams_without_pause", "flash fault at 0x8000\r\n", 0, true},
+                    EndlessCase{"trickles_a_byte_now_and_then", ".", 100, false}),
+    [](const testing::TestParamInfo<EndlessCase> &info) { return std::string(info.param.name); });
+
 // ---------------------------------------------------------------------------------------------
-// No link: nothing is uploaded and the status says so.
+// No link: nothing is uploaded and the status says so, with a line for each device tried.
 
 TEST(Cartsend, CartridgeThatNeverAnswers) {
     const Packed packed = pack("0", mixed_bytes(5000));
     const Upload upload = send_to(answering({{}}), "0", mixed_bytes(5000));
     EXPECT_EQ(upload.run.status, 3);
-    EXPECT_EQ(upload.run.out, packed.out + "ERROR: unable to open quendrix connection..\n");
+    EXPECT_EQ(upload.run.out, packed.out + "ERROR: unable to open quendrix connection..\n" +
+                                  "  " + upload.device + ": no answer from the cartridge\n");
     EXPECT_EQ(upload.log.greetings, 5);
     EXPECT_EQ(upload.log.upload, "");
 }
@@ -307,10 +364,15 @@ INSTANTIATE_TEST_SUITE_P(
     Cartsend, UnusableDevice,
     testing::Values(
         DeviceCase{"path_does_not_exist", "/nonexistent/ttyUSB9",
-                   "ERROR: unable to open quendrix connection..\n"},
+                   "ERROR: unable to open quendrix connection..\n"
+                   "  /nonexistent/ttyUSB9: missing\n"},
         DeviceCase{"not_a_terminal", "plain.txt",
                    "Error from tcgetattr: Inappropriate ioctl for device\n"
-                   "ERROR: unable to open quendrix connection..\n"}),
+                   "ERROR: unable to open quendrix connection..\n"
+                   "  plain.txt: not a terminal\n"},
+        DeviceCase{"a_directory", ".",
+                   "ERROR: unable to open quendrix connection..\n"
+                   "  .: cannot open: Is a directory\n"}),
     [](const testing::TestParamInfo<DeviceCase> &info) { return std::string(info.param.name); });
 
 TEST(Cartsend, WithoutDeviceArgumentTriesTheUsualNames) {
@@ -325,7 +387,25 @@ TEST(Cartsend, WithoutDeviceArgumentTriesTheUsualNames) {
     options.cwd = dir.path;
     const RunResult run = kav_test::run_program(cartsend, {"0", "rom.bin"}, options);
     EXPECT_EQ(run.status, 3);
-    EXPECT_EQ(run.out, pack("0", "x").out + "ERROR: unable to open quendrix connection..\n");
+    std::string tried;
+    for (const std::string &path : quendrix_device_paths(""))
+        tried += "  " + path + ": missing\n";
+    EXPECT_EQ(run.out, pack("0", "x").out + "ERROR: unable to open quendrix connection..\n" + tried);
+}
+
+TEST(Cartsend, DeviceWithoutPermissionIsNamed) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not hold for root";
+    TempDir dir;
+    kav_test::write_file(dir / "rom.bin", "x");
+    kav_test::write_file(dir / "locked", "");
+    std::filesystem::permissions(dir / "locked", std::filesystem::perms::none);
+    kav_test::RunOptions options;
+    options.cwd = dir.path;
+    const RunResult run = kav_test::run_program(cartsend, {"0", "rom.bin", "locked"}, options);
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.out, pack("0", "x").out + "ERROR: unable to open quendrix connection..\n"
+                                            "  locked: permission denied\n");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -372,7 +452,12 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"type_8_wrong_size", {"8", "rom.bin"}, mixed_bytes(100000), 255,
                     "error: 3x48kb, unexpected romsize\n"},
         RefusalCase{"image_missing", {"0", "missing.bin"}, "", 2,
-                    "// ERROR: unable to open file..\n"}),
+                    "// ERROR: unable to open file..\n"},
+        // The cartridge would get no bank, or only the first 256 KB.
+        RefusalCase{"empty_image", {"0", "rom.bin"}, "", 255,
+                    "error: rom image rom.bin is empty (0 bytes)\n"},
+        RefusalCase{"image_over_256k", {"10", "rom.bin"}, mixed_bytes(262145), 255,
+                    "error: rom image rom.bin is 262145 bytes, more than 262144\n"}),
     [](const testing::TestParamInfo<RefusalCase> &info) { return std::string(info.param.name); });
 
 } // namespace

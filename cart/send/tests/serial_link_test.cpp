@@ -6,10 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <ctime>
 #include <termios.h>
 #include <unistd.h>
 
 namespace {
+
+double thread_cpu_seconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
 
 using Replies = std::vector<std::vector<std::string>>;
 
@@ -64,8 +72,31 @@ TEST(Link, LaterPathOpensWhenEarlierOnesDoNot) {
 }
 
 TEST(Link, NoPathOpens) {
-    EXPECT_FALSE(quendrix_open_connection({"/nonexistent/a", "/nonexistent/b"}));
+    std::vector<DeviceFailure> failures;
+    EXPECT_FALSE(quendrix_open_connection({"/nonexistent/a", "/nonexistent/b"}, &failures));
     EXPECT_EQ(quendrix_fd, -1);
+    EXPECT_EQ(failures, (std::vector<DeviceFailure>{{"/nonexistent/a", "missing"},
+                                                    {"/nonexistent/b", "missing"}}));
+}
+
+// Only the paths tried are named: the first that opens is the one used, whatever happens next.
+TEST(Link, FailuresNameEachPathTried) {
+    SimulatedCartridge cart(CartridgeScript{});
+    std::vector<DeviceFailure> failures;
+    ASSERT_TRUE(
+        quendrix_open_connection({"/nonexistent/a", cart.device(), "/nonexistent/b"}, &failures));
+    quendrix_close_connection();
+    cart.finish();
+    EXPECT_EQ(failures, (std::vector<DeviceFailure>{{"/nonexistent/a", "missing"}}));
+
+    CartridgeScript no_answer;
+    no_answer.greeting_replies = {{}};
+    SimulatedCartridge silent(no_answer);
+    failures.clear();
+    EXPECT_FALSE(quendrix_open_connection({silent.device(), "/nonexistent/b"}, &failures));
+    silent.finish();
+    EXPECT_EQ(failures,
+              (std::vector<DeviceFailure>{{silent.device(), "no answer from the cartridge"}}));
 }
 
 TEST(Link, DeviceArgumentReplacesTheUsualNames) {
@@ -113,10 +144,12 @@ TEST(Link, NotATerminalFailsAtReadingAttributes) {
     kav_test::TempDir dir;
     kav_test::write_file(dir / "plain", "not a terminal");
     testing::internal::CaptureStdout();
-    const bool opened = quendrix_open_connection({(dir / "plain").string()});
+    std::vector<DeviceFailure> failures;
+    const bool opened = quendrix_open_connection({(dir / "plain").string()}, &failures);
     const std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_FALSE(opened);
     EXPECT_EQ(printed, "Error from tcgetattr: Inappropriate ioctl for device\n");
+    EXPECT_EQ(failures, (std::vector<DeviceFailure>{{(dir / "plain").string(), "not a terminal"}}));
     EXPECT_EQ(quendrix_fd, -1);
     EXPECT_EQ(kav_test::read_file(dir / "plain"), "not a terminal");
 }
@@ -180,12 +213,21 @@ TEST(Link, SendGivesUpWhenTheDeviceStopsAccepting) {
     // Far more than the pseudo-terminal buffers.
     const std::vector<std::uint8_t> flood(1 << 20, 0x55);
     testing::internal::CaptureStdout();
+    const auto started = std::chrono::steady_clock::now();
+    const double cpu_before = thread_cpu_seconds();
     const bool sent = quendrix_send_bytes(flood.data(), static_cast<std::int32_t>(flood.size()));
+    const double cpu_used = thread_cpu_seconds() - cpu_before;
+    const double waited =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const std::string printed = testing::internal::GetCapturedStdout();
     quendrix_close_connection();
     cart.finish();
     EXPECT_FALSE(sent);
     EXPECT_EQ(printed, "ERROR: cartridge stopped accepting data\n");
+    // The two seconds are spent waiting for the line, not retrying: a spinning sender uses
+    // about as much processor time as it waits.
+    EXPECT_GE(waited, 1.9);
+    EXPECT_LT(cpu_used, 0.2) << "waited " << waited << " s";
 }
 
 // A line whose output is held (as by a cartridge that never drains it) cannot even take the

@@ -48,6 +48,8 @@ struct Player {
     std::vector<unsigned> bank_sizes;
     std::size_t next_boundary = 0; // upload size at which the next bank is complete
     bool header_answered = false;
+    bool endless = false; // sending endless_text from now on
+    std::chrono::steady_clock::time_point next_endless_copy;
 
     void reply(const std::optional<std::string> &bytes) {
         if (bytes)
@@ -112,7 +114,29 @@ struct Player {
                 reply(listed->second);
             else
                 reply(std::string(1, static_cast<char>(bank)));
+            if (bank == cart.script.endless_after_bank)
+                start_endless();
         }
+    }
+
+    // From here on the line is never waited on for room: a full line only delays the next copy.
+    void start_endless() {
+        endless = true;
+        next_endless_copy = std::chrono::steady_clock::now();
+        fcntl(cart.master, F_SETFL, fcntl(cart.master, F_GETFL) | O_NONBLOCK);
+    }
+
+    // Puts as much of the next copy on the line as it takes now.
+    void send_endless() {
+        if (std::chrono::steady_clock::now() < next_endless_copy)
+            return;
+        const std::string &text = cart.script.endless_text;
+        ssize_t n = write(cart.master, text.data(), text.size());
+        if (n <= 0)
+            return;
+        cart.log.endless.append(text, 0, static_cast<std::size_t>(n));
+        next_endless_copy = std::chrono::steady_clock::now() +
+                            std::chrono::milliseconds(cart.script.endless_pause_ms);
     }
 
     void take(const char *bytes, std::size_t count) {
@@ -140,10 +164,14 @@ struct Player {
     void run() {
         const auto give_up = std::chrono::steady_clock::now() + player_limit;
         while (!cart.stopping && std::chrono::steady_clock::now() < give_up) {
-            if (cart.script.stop_reading_after_header && header_answered)
+            if (cart.script.stop_reading_after_header && header_answered) {
                 sleep_ms(5);
-            else
+            } else if (endless) {
+                send_endless();
+                read_some(1);
+            } else {
                 read_some(10);
+            }
         }
         // The uploader has exited: collect what it wrote before it went, including what a
         // cartridge that stopped reading left waiting in the line.

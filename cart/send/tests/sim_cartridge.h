@@ -23,6 +23,11 @@ struct CartridgeScript {
     std::map<int, std::optional<std::string>> bank_replies;
     // Stop reading from the line once the header has been answered, as a cartridge that hangs.
     bool stop_reading_after_header = false;
+    // After answering this bank (from 1; 0 never), send `endless_text` again and again without
+    // end, with `endless_pause_ms` between copies, as a cartridge stuck in a loop.
+    int endless_after_bank = 0;
+    std::string endless_text = "flash fault\r\n";
+    int endless_pause_ms = 0;
 };
 
 // What the cartridge saw.
@@ -31,6 +36,7 @@ struct CartridgeLog {
     std::string upload;     // every byte after the greetings: header, then the banks
     bool header_complete = false;
     int banks_complete = 0; // banks whose stored bytes all arrived
+    std::string endless;    // what the endless sending put on the line
 };
 
 struct SimulatedCartridge {

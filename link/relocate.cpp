@@ -19,8 +19,10 @@ struct Loader {
     std::size_t module = 0;
     std::uint32_t page = 0;  // the direct page in effect
     std::vector<std::uint8_t> out;
-    // Pairs of parts already reported as clashing, so that a clash is named once.
+    // Pairs of parts already reported as clashing, and parts reported as loading past the end,
+    // so that each is named once.
     std::set<std::pair<int, int>> reported;
+    std::set<int> reported_past_end;
 
     const ObjModule &obj() const { return link.modules[module]; }
     const ModuleLinks &links() const { return link.links[module]; }
@@ -103,15 +105,16 @@ struct Loader {
                                               module_then.c_str(), area.name.c_str(), obj().name.c_str()));
     }
 
-    void load(int part, std::uint32_t address, std::uint32_t offset) {
+    void load(int part, std::uint32_t address) {
         const AreaPart &p = link.parts[static_cast<std::size_t>(part)];
         LinkArea &area = link.areas[static_cast<std::size_t>(p.area)];
         BankImage &image = link.images[static_cast<std::size_t>(area.bank)];
         for (std::size_t k = 0; k < out.size(); ++k) {
             const std::uint32_t at = address + static_cast<std::uint32_t>(k);
             if (at > 0xFFFF) {
-                link_error(link.diag, format_text(MSG_LOAD_PAST_END, obj().name.c_str(), area.name.c_str(),
-                                                  static_cast<unsigned>(offset + k)));
+                if (reported_past_end.insert(part).second)
+                    link_error(link.diag, format_text(MSG_LOAD_PAST_END, obj().name.c_str(), area.name.c_str(),
+                                                      static_cast<unsigned>(at)));
                 return;
             }
             ImagePage &page_store = page_for(image, at);
@@ -148,7 +151,7 @@ struct Loader {
         }
         while (i < record.text_count)
             out.push_back(text[i++]);
-        load(part_index, address, location);
+        load(part_index, address);
     }
 
     // T location, page area, page value; the page value relocated by the P line's entry.

@@ -114,6 +114,31 @@ TEST(LinkPrograms, PartsFollowTheCommandLineOrder) {
               "8E C0 22 17 FF F1 8D EF FC 02 00 86 C0 C6 02 A6 8D 4F E4 AD 9F C0 25 20 E7 01 02 03 C0 00");
 }
 
+// Direct-page operands keep their low byte once the linker has checked them against the page that
+// .setdp gave: a page relocated by its area, or by a symbol of another module.
+TEST(LinkPrograms, DirectPageReferences) {
+    Workspace w;
+    w.assemble("a", R"(        .globl  dpage, dvar
+        .setdp  base            ; a relocatable page: the start of _DATA
+        lda     *var
+        lda     *0x10           ; absolute, relocated by _DATA's start like the rest
+        .setdp  dpage           ; the page of b's data
+        lda     *dvar
+        .area   _DATA
+base:   .blkb   5
+var:    .blkb   1
+        .blkb   0xFA            ; b's part starts on the next page
+)");
+    w.assemble("b", R"(        .area   _DATA
+dpage:: .blkb   3
+dvar::  .blkb   1
+)");
+    const auto r = w.link({"-r", "-b", "_DATA=0x0200", "-b", "_CODE=0xE000", "a", "b"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(hex_of(w.read("a.bin")), "96 05 96 10 96 03");  // dvar: 0x0300 + 3
+}
+
 // The bundled example, as the README's Quick start builds it.
 TEST(LinkPrograms, TheDemoCartridgeGoesAllTheWay) {
     Workspace w;

@@ -70,6 +70,14 @@ void for_each_record(const FlatImage &image, Record record) {
     }
 }
 
+// Room for the text of every record at once: two digits a byte, a line per 16 bytes.
+std::size_t text_room(const FlatImage &image) {
+    std::size_t loaded = 0;
+    for (std::uint16_t owner : image.owner)
+        loaded += owner != 0;
+    return loaded * 2 + (loaded / RECORD_BYTES + 8) * 16 + 2 * HEADER_NAME_MAX;
+}
+
 } // namespace
 
 std::vector<FileBanks> group_banks_by_file(const LinkState &link) {
@@ -121,6 +129,7 @@ FlatImage flatten_banks(LinkState &link, const FileBanks &file, const std::strin
 
 std::string srec_text(const FlatImage &image, const std::string &header_name, std::uint32_t start) {
     std::string text;
+    text.reserve(text_room(image));
     const std::string name = header_name.substr(0, HEADER_NAME_MAX);
     put_srecord(text, '0', 0, reinterpret_cast<const std::uint8_t *>(name.data()), name.size());
     for_each_record(image, [&](std::uint32_t address, const std::uint8_t *data, std::size_t count) {
@@ -132,6 +141,7 @@ std::string srec_text(const FlatImage &image, const std::string &header_name, st
 
 std::string ihex_text(const FlatImage &image, std::uint32_t start) {
     std::string text;
+    text.reserve(text_room(image));
     for_each_record(image, [&](std::uint32_t address, const std::uint8_t *data, std::size_t count) {
         put_ihex_record(text, 0x00, address, data, count);
     });

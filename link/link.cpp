@@ -54,6 +54,8 @@ bool read_modules(LinkState &link, const LinkOptions &options) {
     return true;
 }
 
+} // namespace
+
 std::uint32_t start_address(LinkState &link, const LinkOptions &options) {
     if (options.start_symbol.empty())
         return options.start_address;
@@ -63,8 +65,7 @@ std::uint32_t start_address(LinkState &link, const LinkOptions &options) {
     return value.value_or(0);
 }
 
-// The image files with their contents; only files that receive a byte. Banks of one S-record
-// or Intel HEX file that load the same address are link errors found here.
+// Banks of one S-record or Intel HEX file that load the same address are link errors found here.
 std::vector<OutputFile> build_images(LinkState &link, const LinkOptions &options, std::uint32_t start) {
     std::vector<OutputFile> files;
     for (const FileBanks &group : group_banks_by_file(link)) {
@@ -87,7 +88,7 @@ std::vector<OutputFile> build_images(LinkState &link, const LinkOptions &options
     return files;
 }
 
-void link_stages(LinkState &link, const LinkOptions &options) {
+void link_modules(LinkState &link, const LinkOptions &options) {
     merge_banks_and_areas(link);
     place_areas(link, options.placements);
     resolve_symbols(link, options.definitions);
@@ -95,15 +96,13 @@ void link_stages(LinkState &link, const LinkOptions &options) {
     check_area_bounds(link);
 }
 
-} // namespace
-
 int run_link(const LinkOptions &options) {
     LinkState link;
     if (!read_modules(link, options)) {
         remove_files(image_names(link, options));
         return LINK_FATAL;
     }
-    link_stages(link, options);
+    link_modules(link, options);
     const std::uint32_t start = start_address(link, options);
     std::vector<OutputFile> files = build_images(link, options, start);
     const std::vector<std::string> stale = image_names(link, options);

@@ -481,6 +481,13 @@ std::string read_object_file(const std::string &file_name, ObjModule &module) {
     if (!file)
         return format_text(MSG_CANNOT_OPEN, file_name.c_str(), std::strerror(errno));
     std::string text;
+    // Read in one piece where the size is known (a regular file): no copies as the text grows.
+    if (std::fseek(file.get(), 0, SEEK_END) == 0) {
+        const long size = std::ftell(file.get());
+        if (size > 0)
+            text.reserve(static_cast<std::size_t>(size));
+        std::rewind(file.get());
+    }
     char buffer[65536];
     std::size_t got = 0;
     while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)

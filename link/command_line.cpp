@@ -1,7 +1,7 @@
 #include "command_line.h"
 
-#include "char_class.h"
 #include "messages.h"
+#include "names.h"
 #include "text_format.h"
 
 #include <algorithm>
@@ -17,11 +17,6 @@ std::size_t extension_dot(const std::string &name) {
     if (dot == std::string::npos || dot <= start)
         return std::string::npos;
     return dot;
-}
-
-bool same_name_any_case(const std::string &a, const std::string &b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return fold(x) == fold(y); });
 }
 
 int digit_value(char c) {

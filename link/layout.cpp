@@ -4,7 +4,7 @@
 #include "messages.h"
 #include "text_format.h"
 
-#include "char_class.h"
+#include "names.h"
 
 #include <algorithm>
 
@@ -12,12 +12,9 @@ namespace {
 
 constexpr const char *MAIN_BANK = "_CSEG";
 
-template <typename Item>
-int find_by_name(const std::vector<Item> &items, std::string_view name) {
-    for (std::size_t i = 0; i < items.size(); ++i)
-        if (same_name_any_case(items[i].name, name))
-            return static_cast<int>(i);
-    return -1;
+int find_by_name(const std::unordered_map<std::string, int> &index, std::string_view name) {
+    const auto found = index.find(folded_name(name));
+    return found == index.end() ? -1 : found->second;
 }
 
 std::string hex16(std::uint32_t v) { return format_text("0x%04X", static_cast<unsigned>(v)); }
@@ -60,12 +57,7 @@ void take_bank_attribute(unsigned bit, LinkBank &bank, const ObjBank &given) {
 }
 
 int merge_bank(LinkState &link, int module, const ObjBank &given) {
-    int index = find_by_name(link.banks, given.name);
-    if (index < 0) {
-        index = static_cast<int>(link.banks.size());
-        link.banks.push_back(LinkBank{});
-        link.banks.back().name = given.name;
-    }
+    const int index = bank_named(link, given.name);
     LinkBank &bank = link.banks[static_cast<std::size_t>(index)];
     for (std::size_t k = 0; k < std::size(BANK_ATTRIBUTES); ++k) {
         const unsigned bit = BANK_ATTRIBUTES[k].bit;
@@ -146,9 +138,9 @@ void merge_area_bank(LinkState &link, int module, const ObjArea &given, LinkArea
 }
 
 int merge_area(LinkState &link, int module, const ObjArea &given) {
-    int index = find_by_name(link.areas, given.name);
-    if (index < 0) {
-        index = static_cast<int>(link.areas.size());
+    auto [entry, is_new] = link.area_index.try_emplace(folded_name(given.name), static_cast<int>(link.areas.size()));
+    const int index = entry->second;
+    if (is_new) {
         link.areas.push_back(LinkArea{});
         link.areas.back().name = given.name;
     }
@@ -173,7 +165,7 @@ void size_area(LinkState &link, LinkArea &area) {
 
 void apply_placements(LinkState &link, const std::vector<AreaPlacement> &placements) {
     for (const AreaPlacement &placement : placements) {
-        const int index = find_by_name(link.areas, placement.area);
+        const int index = find_by_name(link.area_index, placement.area);
         if (index < 0) {
             link_warning(link.diag, format_text(MSG_PLACE_UNUSED, placement.area.c_str()));
             continue;
@@ -222,20 +214,16 @@ void report_area_range(LinkState &link, const LinkArea &area, std::uint32_t lowe
 
 } // namespace
 
-bool same_name_any_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return fold(x) == fold(y); });
+int bank_named(LinkState &link, std::string_view name) {
+    auto [entry, is_new] = link.bank_index.try_emplace(folded_name(name), static_cast<int>(link.banks.size()));
+    if (is_new) {
+        link.banks.push_back(LinkBank{});
+        link.banks.back().name = std::string(name);
+    }
+    return entry->second;
 }
 
-int main_bank(LinkState &link) {
-    int index = find_by_name(link.banks, MAIN_BANK);
-    if (index < 0) {
-        index = static_cast<int>(link.banks.size());
-        link.banks.push_back(LinkBank{});
-        link.banks.back().name = MAIN_BANK;
-    }
-    return index;
-}
+int main_bank(LinkState &link) { return bank_named(link, MAIN_BANK); }
 
 void merge_banks_and_areas(LinkState &link) {
     link.links.resize(link.modules.size());

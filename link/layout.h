@@ -7,9 +7,6 @@
 
 #include <string_view>
 
-// Name comparison of areas and banks: letter case does not count, as in kavasm.
-bool same_name_any_case(std::string_view a, std::string_view b);
-
 // Builds link.banks, link.areas, link.parts and the modules' bank and part maps. Attributes
 // that two modules give differently are link errors naming both modules.
 void merge_banks_and_areas(LinkState &link);
@@ -22,5 +19,7 @@ void place_areas(LinkState &link, const std::vector<AreaPlacement> &placements);
 // and every paged area within one 256-byte page.
 void check_area_bounds(LinkState &link);
 
+// The link bank of that name (any letter case), made when there is none yet.
+int bank_named(LinkState &link, std::string_view name);
 // The link bank an area of no bank belongs to (_CSEG, made when no module names it).
 int main_bank(LinkState &link);

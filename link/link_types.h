@@ -181,5 +181,8 @@ struct LinkState {
     std::vector<GlobalSymbol> globals;
     std::unordered_map<std::string, int> global_index;
     std::vector<BankImage> images;  // parallel to banks
+    // Areas and banks by their names folded to lower case.
+    std::unordered_map<std::string, int> area_index;
+    std::unordered_map<std::string, int> bank_index;
     Diagnostics diag;
 };

@@ -3,8 +3,8 @@
 // its R or P line. Lines starting with ';' are comments (copied source lines, debug file names).
 #include "object_reader.h"
 
-#include "char_class.h"
 #include "messages.h"
+#include "names.h"
 #include "text_format.h"
 #include "text_lines.h"
 
@@ -12,6 +12,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <unordered_set>
 
 namespace {
 
@@ -26,11 +27,6 @@ std::string printable(std::string_view text) {
     if (text.size() > MAX_SHOWN)
         shown += "...";
     return shown;
-}
-
-bool same_name_any_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return fold(x) == fold(y); });
 }
 
 int digit_value(char c) {
@@ -78,6 +74,7 @@ struct Reader {
     int line_number = 0;
     std::string error;
     std::vector<std::string_view> tokens;
+    std::unordered_set<std::string> bank_names, area_names;  // folded, to refuse a name given twice
 
     bool have_header = false;
     bool have_module_line = false;
@@ -215,9 +212,8 @@ struct Reader {
             bank.suffix = std::string(tokens[10]);
             bank.given |= BANK_FSFX;
         }
-        for (const ObjBank &b : module.banks)
-            if (same_name_any_case(b.name, bank.name))
-                return fail(BAD_TWICE, "bank", printable(bank.name).c_str());
+        if (!bank_names.insert(folded_name(bank.name)).second)
+            return fail(BAD_TWICE, "bank", printable(bank.name).c_str());
         module.banks.push_back(std::move(bank));
         return true;
     }
@@ -236,9 +232,8 @@ struct Reader {
                 return false;
             area.bank = static_cast<int>(bank);
         }
-        for (const ObjArea &a : module.areas)
-            if (same_name_any_case(a.name, area.name))
-                return fail(BAD_TWICE, "area", printable(area.name).c_str());
+        if (!area_names.insert(folded_name(area.name)).second)
+            return fail(BAD_TWICE, "area", printable(area.name).c_str());
         module.areas.push_back(std::move(area));
         return true;
     }
@@ -409,11 +404,11 @@ struct Reader {
         split_tokens(line.substr(1), tokens);
         if (letter == 'H')
             return header_line();
-        if (std::strchr("MGBSATRP", letter) == nullptr)
+        if (std::string_view("MGBSATRP").find(letter) == std::string_view::npos)
             return fail(BAD_UNKNOWN_LINE, printable(line).c_str());
         if (!have_header)
             return fail(BAD_BEFORE_HEADER, letter);
-        if (std::strchr("MGBSA", letter) != nullptr && header_finished)
+        if (std::string_view("MGBSA").find(letter) != std::string_view::npos && header_finished)
             return fail(BAD_AFTER_TEXT, letter);
         switch (letter) {
         case 'M': return module_line(line.substr(1));

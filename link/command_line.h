@@ -8,7 +8,7 @@
 #include <vector>
 
 struct AreaPlacement {
-    std::string area;  // compared without regard to case
+    std::string area; // compared without regard to case
     std::uint32_t address = 0;
 };
 
@@ -18,8 +18,8 @@ struct SymbolDefinition {
 };
 
 struct LinkOptions {
-    std::vector<std::string> files;  // ".rel" added where a name has no extension
-    std::string output_base;         // NAME of NAME.s19 ...
+    std::vector<std::string> files; // ".rel" added where a name has no extension
+    std::string output_base;        // NAME of NAME.s19 ...
     bool srec = false;
     bool ihex = false;
     bool raw = false;

@@ -15,7 +15,9 @@ void link_warning(Diagnostics &diag, const std::string &text) {
     std::fputs(format_text(MSG_WARNING, text.c_str()).c_str(), stderr);
 }
 
-void fatal_error(const std::string &text) { std::fputs(format_text(MSG_ERROR, text.c_str()).c_str(), stderr); }
+void fatal_error(const std::string &text) {
+    std::fputs(format_text(MSG_ERROR, text.c_str()).c_str(), stderr);
+}
 
 std::string module_label(const LinkState &link, int module) {
     if (module < 0 || module >= static_cast<int>(link.modules.size()))

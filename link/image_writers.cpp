@@ -5,11 +5,12 @@
 #include "messages.h"
 #include "text_format.h"
 
+#include <algorithm>
 #include <set>
 
 namespace {
 
-constexpr std::size_t RECORD_BYTES = 16;  // data bytes per S1 or Intel HEX record
+constexpr std::size_t RECORD_BYTES = 16; // data bytes per S1 or Intel HEX record
 constexpr std::size_t HEADER_NAME_MAX = 64;
 constexpr char HEX_DIGITS[] = "0123456789ABCDEF";
 
@@ -19,7 +20,8 @@ void put_hex_byte(std::string &line, unsigned byte) {
 }
 
 // One S-record: type, count, 16-bit address, data, ones' complement checksum.
-void put_srecord(std::string &text, char type, std::uint32_t address, const std::uint8_t *data, std::size_t count) {
+void put_srecord(std::string &text, char type, std::uint32_t address, const std::uint8_t *data,
+                 std::size_t count) {
     const unsigned length = static_cast<unsigned>(count) + 3;
     unsigned sum = length + (address >> 8 & 0xFF) + (address & 0xFF);
     text += 'S';
@@ -112,10 +114,11 @@ FlatImage flatten_banks(LinkState &link, const FileBanks &file, const std::strin
             if (flat.owner[address]) {
                 const int other = file.banks[flat.owner[address] - 1u];
                 if (reported.insert({other, bank}).second)
-                    link_error(link.diag, format_text(MSG_FILE_OVERLAP, file_name.c_str(),
-                                                      link.banks[static_cast<std::size_t>(other)].name.c_str(),
-                                                      link.banks[static_cast<std::size_t>(bank)].name.c_str(),
-                                                      static_cast<unsigned>(address)));
+                    link_error(link.diag,
+                               format_text(MSG_FILE_OVERLAP, file_name.c_str(),
+                                           link.banks[static_cast<std::size_t>(other)].name.c_str(),
+                                           link.banks[static_cast<std::size_t>(bank)].name.c_str(),
+                                           static_cast<unsigned>(address)));
                 continue;
             }
             flat.bytes[address] = static_cast<std::uint8_t>(byte);
@@ -154,7 +157,7 @@ std::string raw_image(const LinkState &link, const FileBanks &file, std::uint8_t
     for (int b : file.banks) {
         const LinkBank &bank = link.banks[static_cast<std::size_t>(b)];
         const BankImage &image = link.images[static_cast<std::size_t>(b)];
-        std::uint32_t from = 0, to = 0;  // the block, to excluded
+        std::uint32_t from = 0, to = 0; // the block, to excluded
         if (bank.size != 0) {
             from = bank.base;
             to = bank.base + bank.size;

@@ -2,9 +2,8 @@
 
 #include "diagnostics.h"
 #include "messages.h"
-#include "text_format.h"
-
 #include "names.h"
+#include "text_format.h"
 
 #include <algorithm>
 
@@ -69,12 +68,13 @@ int merge_bank(LinkState &link, int module, const ObjBank &given) {
             bank.given_by[k] = module;
         } else if (!bank_attribute_equal(bit, bank, given)) {
             const int first = bank.given_by[k];
-            link_error(link.diag,
-                       format_text(MSG_BANK_DISAGREES, bank.name.c_str(), BANK_ATTRIBUTES[k].name,
-                                   bank_attribute_text(bit, bank.base, bank.size, bank.map, bank.suffix).c_str(),
-                                   link.modules[static_cast<std::size_t>(first)].name.c_str(),
-                                   bank_attribute_text(bit, given.base, given.size, given.map, given.suffix).c_str(),
-                                   link.modules[static_cast<std::size_t>(module)].name.c_str()));
+            link_error(
+                link.diag,
+                format_text(MSG_BANK_DISAGREES, bank.name.c_str(), BANK_ATTRIBUTES[k].name,
+                            bank_attribute_text(bit, bank.base, bank.size, bank.map, bank.suffix).c_str(),
+                            link.modules[static_cast<std::size_t>(first)].name.c_str(),
+                            bank_attribute_text(bit, given.base, given.size, given.map, given.suffix).c_str(),
+                            link.modules[static_cast<std::size_t>(module)].name.c_str()));
         }
     }
     return index;
@@ -138,7 +138,8 @@ void merge_area_bank(LinkState &link, int module, const ObjArea &given, LinkArea
 }
 
 int merge_area(LinkState &link, int module, const ObjArea &given) {
-    auto [entry, is_new] = link.area_index.try_emplace(folded_name(given.name), static_cast<int>(link.areas.size()));
+    auto [entry, is_new] =
+        link.area_index.try_emplace(folded_name(given.name), static_cast<int>(link.areas.size()));
     const int index = entry->second;
     if (is_new) {
         link.areas.push_back(LinkArea{});
@@ -215,7 +216,8 @@ void report_area_range(LinkState &link, const LinkArea &area, std::uint32_t lowe
 } // namespace
 
 int bank_named(LinkState &link, std::string_view name) {
-    auto [entry, is_new] = link.bank_index.try_emplace(folded_name(name), static_cast<int>(link.banks.size()));
+    auto [entry, is_new] =
+        link.bank_index.try_emplace(folded_name(name), static_cast<int>(link.banks.size()));
     if (is_new) {
         link.banks.push_back(LinkBank{});
         link.banks.back().name = std::string(name);
@@ -254,9 +256,9 @@ void place_areas(LinkState &link, const std::vector<AreaPlacement> &placements) 
                 area.start = next;
             next = area.start + area.size;
             if (next > 0x10000)
-                link_error(link.diag, format_text(MSG_AREA_PAST_END, area.name.c_str(), link.banks[b].name.c_str(),
-                                                  static_cast<unsigned>(area.start),
-                                                  static_cast<unsigned>(area.size)));
+                link_error(link.diag,
+                           format_text(MSG_AREA_PAST_END, area.name.c_str(), link.banks[b].name.c_str(),
+                                       static_cast<unsigned>(area.start), static_cast<unsigned>(area.size)));
         }
     }
     for (LinkArea &area : link.areas)

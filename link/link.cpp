@@ -19,7 +19,8 @@ struct Format {
     bool LinkOptions::*chosen;
     const char *extension;
 };
-constexpr Format FORMATS[] = {{&LinkOptions::srec, ".s19"}, {&LinkOptions::ihex, ".hex"}, {&LinkOptions::raw, ".bin"}};
+constexpr Format FORMATS[] = {
+    {&LinkOptions::srec, ".s19"}, {&LinkOptions::ihex, ".hex"}, {&LinkOptions::raw, ".bin"}};
 
 std::string file_name_of(const std::string &path) {
     const std::size_t slash = path.find_last_of('/');

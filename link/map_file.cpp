@@ -59,10 +59,11 @@ void modules_section(const LinkState &link, std::size_t width, std::string &text
     }
 }
 
-void banks_section(const LinkState &link, const std::string &output_base, std::size_t width, std::string &text) {
+void banks_section(const LinkState &link, const std::string &output_base, std::size_t width,
+                   std::string &text) {
     text += MAP_BANKS;
-    std::string head = "  " + column("Name", width) + column("Base", 8) + column("Size", 8) + column("Map", 8) +
-                       column("File", width + 8) + "Loaded";
+    std::string head = "  " + column("Name", width) + column("Base", 8) + column("Size", 8) +
+                       column("Map", 8) + column("File", width + 8) + "Loaded";
     end_line(head, text);
     for (std::size_t b = 0; b < link.banks.size(); ++b) {
         const LinkBank &bank = link.banks[b];
@@ -87,8 +88,9 @@ void areas_section(const LinkState &link, std::size_t width, std::string &text) 
         end_line(line, text);
         for (int p : area.parts) {
             const AreaPart &part = link.parts[static_cast<std::size_t>(p)];
-            std::string part_line = "    " + column(link.modules[static_cast<std::size_t>(part.module)].name, width - 2) +
-                                    column("", width) + extent(part.start, part.size);
+            std::string part_line =
+                "    " + column(link.modules[static_cast<std::size_t>(part.module)].name, width - 2) +
+                column("", width) + extent(part.start, part.size);
             end_line(part_line, text);
         }
     }
@@ -102,7 +104,8 @@ void symbol_lines(const LinkState &link, std::vector<const GlobalSymbol *> symbo
         const std::string area = s->area < 0 ? "-" : link.areas[static_cast<std::size_t>(s->area)].name;
         const std::string module =
             s->module < 0 ? MSG_BY_COMMAND_LINE : link.modules[static_cast<std::size_t>(s->module)].name;
-        std::string line = "  " + column(s->name, width) + column(hex16(s->value), 8) + column(area, width) + module;
+        std::string line =
+            "  " + column(s->name, width) + column(hex16(s->value), 8) + column(area, width) + module;
         end_line(line, text);
     }
 }
@@ -111,7 +114,8 @@ void symbols_sections(const LinkState &link, std::size_t width, std::string &tex
     std::vector<const GlobalSymbol *> symbols;
     for (const GlobalSymbol &s : link.globals)
         symbols.push_back(&s);
-    std::sort(symbols.begin(), symbols.end(), [](const GlobalSymbol *a, const GlobalSymbol *b) { return a->name < b->name; });
+    std::sort(symbols.begin(), symbols.end(),
+              [](const GlobalSymbol *a, const GlobalSymbol *b) { return a->name < b->name; });
     text += MAP_SYMBOLS_BY_NAME;
     symbol_lines(link, symbols, width, text);
     // Areas of different banks may share addresses: the bank order comes first.

@@ -70,15 +70,15 @@ struct Reader {
 
     const std::string &file;
     ObjModule &module;
-    int radix = 0;  // 0 until the format line
+    int radix = 0; // 0 until the format line
     int line_number = 0;
     std::string error;
     std::vector<std::string_view> tokens;
-    std::unordered_set<std::string> bank_names, area_names;  // folded, to refuse a name given twice
+    std::unordered_set<std::string> bank_names, area_names; // folded, to refuse a name given twice
 
     bool have_header = false;
     bool have_module_line = false;
-    bool header_finished = false;  // counts checked; from now on only T, R and P lines
+    bool header_finished = false; // counts checked; from now on only T, R and P lines
     unsigned count_areas = 0, count_symbols = 0, count_banks = 0, count_modes = 0;
 
     // The T line waiting for its R or P line.
@@ -89,8 +89,8 @@ struct Reader {
 
     template <typename... Args>
     bool fail(const char *detail, Args... args) {
-        error = format_text(MSG_MALFORMED_AT, file.c_str(), line_number,
-                            format_text(detail, args...).c_str());
+        error =
+            format_text(MSG_MALFORMED_AT, file.c_str(), line_number, format_text(detail, args...).c_str());
         return false;
     }
 
@@ -144,7 +144,8 @@ struct Reader {
         if (line.size() != 3 || (line[0] != 'X' && line[0] != 'Q' && line[0] != 'D'))
             return fail(BAD_NO_FORMAT);
         if (line[1] != 'H')
-            return line[1] == 'L' ? fail(BAD_BYTE_ORDER, 'L') : fail(BAD_FORMAT_LINE, printable(line).c_str());
+            return line[1] == 'L' ? fail(BAD_BYTE_ORDER, 'L')
+                                  : fail(BAD_FORMAT_LINE, printable(line).c_str());
         if (line[2] != '2')
             return line[2] >= '0' && line[2] <= '9' ? fail(BAD_VALUE_SIZE, line[2])
                                                     : fail(BAD_FORMAT_LINE, printable(line).c_str());
@@ -204,8 +205,8 @@ struct Reader {
         ObjBank bank;
         bank.name = std::string(tokens[0]);
         std::uint32_t flags = 0;
-        if (!value16(tokens[2], bank.base) || !value16(tokens[4], bank.size) || !value16(tokens[6], bank.map) ||
-            !number(tokens[8], flags))
+        if (!value16(tokens[2], bank.base) || !value16(tokens[4], bank.size) ||
+            !value16(tokens[6], bank.map) || !number(tokens[8], flags))
             return false;
         bank.given = flags & (BANK_BASE | BANK_SIZE | BANK_FSFX | BANK_MAP);
         if (tokens.size() == 11) {
@@ -299,8 +300,8 @@ struct Reader {
         if ((mode & RELOC_PAGE) && (mode & RELOC_PCR))
             return false;
         if (select == 0 && (mode & RELOC_PAGE))
-            return (mode & RELOC_SIZE) == 0;  // a direct-page reference keeps one byte
-        return (mode & RELOC_SIZE) <= 1;      // two bytes kept, or byte 0 or 1 selected
+            return (mode & RELOC_SIZE) == 0; // a direct-page reference keeps one byte
+        return (mode & RELOC_SIZE) <= 1;     // two bytes kept, or byte 0 or 1 selected
     }
 
     bool index_is_known(std::uint8_t mode, unsigned index) {
@@ -382,7 +383,8 @@ struct Reader {
         record.kind = letter;
         record.area = static_cast<std::uint16_t>(reloc_bytes[2] << 8 | reloc_bytes[3]);
         if (record.area >= module.areas.size())
-            return fail(BAD_R_AREA, static_cast<unsigned>(record.area), static_cast<unsigned>(module.areas.size()));
+            return fail(BAD_R_AREA, static_cast<unsigned>(record.area),
+                        static_cast<unsigned>(module.areas.size()));
         record.entry_at = static_cast<std::uint32_t>(module.entries.size());
         if (!(letter == 'P' ? page_entry(record) : relocation_entries(record)))
             return false;

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -58,6 +59,11 @@ std::string write_output_files(const std::vector<OutputFile> &files) {
 }
 
 void remove_files(const std::vector<std::string> &names) {
-    for (const std::string &name : names)
-        std::remove(name.c_str());
+    // Only files: a directory that happens to carry an output's name is not ours to remove.
+    for (const std::string &name : names) {
+        std::error_code ignored;
+        const auto status = std::filesystem::symlink_status(name, ignored);
+        if (std::filesystem::is_regular_file(status) || std::filesystem::is_symlink(status))
+            std::filesystem::remove(name, ignored);
+    }
 }

@@ -6,6 +6,7 @@
 #include "symbols.h"
 #include "text_format.h"
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -17,7 +18,7 @@ struct Loader {
 
     LinkState &link;
     std::size_t module = 0;
-    std::uint32_t page = 0;  // the direct page in effect
+    std::uint32_t page = 0; // the direct page in effect
     std::vector<std::uint8_t> out;
     // Pairs of parts already reported as clashing, and parts reported as loading past the end,
     // so that each is named once.
@@ -53,7 +54,8 @@ struct Loader {
 
     void relocate_entry(const RelocEntry &entry, const std::uint8_t *text, const AreaPart &part,
                         std::uint32_t where) {
-        const std::uint32_t field = static_cast<std::uint32_t>(text[entry.position] << 8 | text[entry.position + 1]);
+        const std::uint32_t field =
+            static_cast<std::uint32_t>(text[entry.position] << 8 | text[entry.position + 1]);
         const bool select = (entry.mode & RELOC_BYTE_SELECT) == RELOC_BYTE_SELECT;
         const unsigned kept = select ? 1 : (entry.mode & RELOC_SIZE) + 1u;
         const auto [base, known] = target_base(entry);
@@ -97,8 +99,9 @@ struct Loader {
         const std::string &bank = link.banks[static_cast<std::size_t>(area.bank)].name;
         const std::string &module_then = link.modules[static_cast<std::size_t>(then.module)].name;
         if (overlay)
-            link_warning(link.diag, format_text(MSG_OVERLAY_DIFFERS, bank.c_str(), static_cast<unsigned>(address),
-                                                obj().name.c_str(), module_then.c_str(), area.name.c_str()));
+            link_warning(link.diag,
+                         format_text(MSG_OVERLAY_DIFFERS, bank.c_str(), static_cast<unsigned>(address),
+                                     obj().name.c_str(), module_then.c_str(), area.name.c_str()));
         else
             link_error(link.diag, format_text(MSG_OVERLAP, bank.c_str(), static_cast<unsigned>(address),
                                               link.areas[static_cast<std::size_t>(then.area)].name.c_str(),
@@ -113,8 +116,8 @@ struct Loader {
             const std::uint32_t at = address + static_cast<std::uint32_t>(k);
             if (at > 0xFFFF) {
                 if (reported_past_end.insert(part).second)
-                    link_error(link.diag, format_text(MSG_LOAD_PAST_END, obj().name.c_str(), area.name.c_str(),
-                                                      static_cast<unsigned>(at)));
+                    link_error(link.diag, format_text(MSG_LOAD_PAST_END, obj().name.c_str(),
+                                                      area.name.c_str(), static_cast<unsigned>(at)));
                 return;
             }
             ImagePage &page_store = page_for(image, at);
@@ -192,7 +195,7 @@ void load_modules(LinkState &link) {
     Loader loader(link);
     for (std::size_t m = 0; m < link.modules.size(); ++m) {
         loader.module = m;
-        loader.page = 0;  // every module starts with page 0
+        loader.page = 0; // every module starts with page 0
         for (const ObjRecord &record : link.modules[m].records) {
             if (record.kind == 'P')
                 loader.page_record(record);

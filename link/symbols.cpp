@@ -37,7 +37,9 @@ void define_module_symbols(LinkState &link) {
             global.value = defined_value(link, m, symbol);
             global.module = static_cast<int>(m);
             if (symbol.area >= 0)
-                global.area = link.parts[static_cast<std::size_t>(link.links[m].part[static_cast<std::size_t>(symbol.area)])].area;
+                global.area = link.parts[static_cast<std::size_t>(
+                                             link.links[m].part[static_cast<std::size_t>(symbol.area)])]
+                                  .area;
             define_global(link, std::move(global));
         }
     }
@@ -47,7 +49,7 @@ void define_module_symbols(LinkState &link) {
 // were first met, with every module that refers to them.
 void resolve_module_symbols(LinkState &link) {
     struct Undefined {
-        std::string modules;  // "module a, module b"
+        std::string modules; // "module a, module b"
         int last_module = -1;
     };
     std::vector<std::string> undefined_order;
@@ -78,7 +80,8 @@ void resolve_module_symbols(LinkState &link) {
         }
     }
     for (const std::string &name : undefined_order)
-        link_error(link.diag, format_text(MSG_UNDEFINED_SYMBOL, name.c_str(), undefined[name].modules.c_str()));
+        link_error(link.diag,
+                   format_text(MSG_UNDEFINED_SYMBOL, name.c_str(), undefined[name].modules.c_str()));
 }
 
 } // namespace

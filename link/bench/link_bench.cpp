@@ -27,7 +27,7 @@ namespace {
 
 int big_lines = 100000;
 constexpr int SMALL_MODULES = 100;
-constexpr int LINES_PER_BANK = 8000;  // about 22 KB of code: well inside a 32 KB bank
+constexpr int LINES_PER_BANK = 8000; // about 22 KB of code: well inside a 32 KB bank
 
 std::string text_of(const char *format, int a, int b = 0) {
     char buf[160];
@@ -150,8 +150,9 @@ int main(int argc, char **argv) {
         best_wall = std::min(best_wall, now_seconds() - wall);
         best_cpu = std::min(best_cpu, cpu_seconds(RUSAGE_SELF) - cpu);
     }
-    std::printf("in-process link: %.3f s wall (%.1f MB/s), %.3f s processor (%.1f MB/s); %zu bytes of output\n",
-                best_wall, mb / best_wall, best_cpu, mb / best_cpu, produced);
+    std::printf(
+        "in-process link: %.3f s wall (%.1f MB/s), %.3f s processor (%.1f MB/s); %zu bytes of output\n",
+        best_wall, mb / best_wall, best_cpu, mb / best_cpu, produced);
 
     std::string command = std::string(KAV_PROG_KAVLINK) + " -s -i -r -m -o big";
     for (const std::string &file : files)

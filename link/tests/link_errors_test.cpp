@@ -10,16 +10,16 @@ using namespace link_test;
 namespace {
 
 struct Source {
-    std::string name;  // NAME.asm is assembled; NAME.rel is written as it stands
+    std::string name; // NAME.asm is assembled; NAME.rel is written as it stands
     std::string text;
 };
 
 struct ErrorCase {
     const char *what;
     std::vector<Source> sources;
-    std::vector<std::string> args;  // besides -s -i -r -m and the object files
+    std::vector<std::string> args; // besides -s -i -r -m and the object files
     std::string err;
-    std::vector<std::string> more_stale{};  // images of bank file suffixes the case gives
+    std::vector<std::string> more_stale{}; // images of bank file suffixes the case gives
 };
 
 const std::string OBJECT_HEAD = "XH2\nH 1 areas 1 global symbols 1 banks 1 modes\n"
@@ -41,7 +41,7 @@ void run_error_case(const ErrorCase &c) {
     // Images an earlier link left: make must not take them for this link's output.
     std::vector<std::string> stale{"a.s19", "a.hex", "a.bin"};
     if (!c.sources.front().name.ends_with(".rel"))
-        stale.push_back("a_DS.s19");  // kavasm always gives the bank _DSEG with the suffix _DS
+        stale.push_back("a_DS.s19"); // kavasm always gives the bank _DSEG with the suffix _DS
     stale.insert(stale.end(), c.more_stale.begin(), c.more_stale.end());
     for (const std::string &name : stale)
         w.write(name, "stale");
@@ -135,7 +135,8 @@ TEST(LinkErrors, SymbolErrors) {
 TEST(LinkErrors, RelocationErrors) {
     const ErrorCase cases[] = {
         {"a short branch out of reach, in either direction",
-         {{"a", " .globl far\n bsr far\nnear:: nop\n"}, {"b", " .globl near\n .blkb 200\nfar:: nop\n bra near\n"}},
+         {{"a", " .globl far\n bsr far\nnear:: nop\n"},
+          {"b", " .globl near\n .blkb 200\nfar:: nop\n bra near\n"}},
          {},
          "kavlink: error: module a, area _CODE, address 0x0001: pc-relative offset 201 to far (0x00CB) is "
          "outside -128..127\n"
@@ -167,11 +168,12 @@ TEST(LinkErrors, WarningsDoNotStopTheLink) {
     w.assemble("c", " .area OV (REL,OVR)\n .byte 1,8\n");
     const auto r = w.link({"-r", "-b", "nosuch=0x100", "a", "b", "c"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err,
-              "kavlink: warning: -b nosuch: no module has an area of that name\n"
-              "kavlink: warning: bank _CSEG, address 0x0001: module b replaces a different byte of module a in "
-              "area OV\n"
-              "kavlink: warning: bank _CSEG, address 0x0001: module c replaces a different byte of module b in "
-              "area OV\n");
-    EXPECT_EQ(hex_of(w.read("a.bin")), "01 08 03");  // the later module's byte stands
+    EXPECT_EQ(
+        r.err,
+        "kavlink: warning: -b nosuch: no module has an area of that name\n"
+        "kavlink: warning: bank _CSEG, address 0x0001: module b replaces a different byte of module a in "
+        "area OV\n"
+        "kavlink: warning: bank _CSEG, address 0x0001: module c replaces a different byte of module b in "
+        "area OV\n");
+    EXPECT_EQ(hex_of(w.read("a.bin")), "01 08 03"); // the later module's byte stands
 }

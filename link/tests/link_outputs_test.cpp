@@ -9,7 +9,8 @@ using namespace link_test;
 namespace {
 
 // Bytes at C00E..C011 (across a 16-byte boundary) and at C020.
-const std::string GAPPED = " .area fixed (ABS)\n .org 0xC00E\nentry:: .byte 1, 2, 3, 4\n .org 0xC020\n .byte 0xAA\n";
+const std::string GAPPED =
+    " .area fixed (ABS)\n .org 0xC00E\nentry:: .byte 1, 2, 3, 4\n .org 0xC020\n .byte 0xAA\n";
 
 } // namespace
 
@@ -21,8 +22,12 @@ TEST(LinkOutputs, RecordsAndRawImage) {
     };
     const std::string fill_ff(14, '\xFF');
     const Case cases[] = {
-        {{"-e", "entry"}, "p.s19", "S0040000708B\nS105C00E010229\nS105C010030423\nS104C020AA71\nS903C00E2E\n"},
-        {{"-s", "-e", "0xC00E"}, "p.s19", "S0040000708B\nS105C00E010229\nS105C010030423\nS104C020AA71\nS903C00E2E\n"},
+        {{"-e", "entry"},
+         "p.s19",
+         "S0040000708B\nS105C00E010229\nS105C010030423\nS104C020AA71\nS903C00E2E\n"},
+        {{"-s", "-e", "0xC00E"},
+         "p.s19",
+         "S0040000708B\nS105C00E010229\nS105C010030423\nS104C020AA71\nS903C00E2E\n"},
         {{}, "p.s19", "S0040000708B\nS105C00E010229\nS105C010030423\nS104C020AA71\nS9030000FC\n"},
         {{"-i", "-e", "$C00E"}, "p.hex", ":02C00E0001022D\n:02C01000030427\n:01C02000AA75\n:00C00E0131\n"},
         {{"-r"}, "p.bin", std::string("\x01\x02\x03\x04") + fill_ff + "\xAA"},
@@ -55,7 +60,7 @@ TEST(LinkOutputs, BanksWithASuffixHaveFilesOfTheirOwn) {
     EXPECT_EQ(w.read("out/rom_hi.s19"), "S0090000726F6D5F686978\nS1048000116A\nS9030000FC\n");
     EXPECT_EQ(w.read("out/rom.bin"), "\x22");
     EXPECT_EQ(w.read("out/rom_hi.bin"), "\x11");
-    EXPECT_FALSE(w.exists("out/rom_DS.s19"));  // _DATA reserves bytes but loads none
+    EXPECT_FALSE(w.exists("out/rom_DS.s19")); // _DATA reserves bytes but loads none
 }
 
 // Eight banks of 32 KB at the same BASE: one 256 KB raw image, bank after bank, which cartpack
@@ -76,7 +81,8 @@ TEST(LinkOutputs, BankedCartridgeImage) {
     ASSERT_EQ(image.size(), 0x40000u);
     for (std::size_t bank = 0; bank < 8; ++bank) {
         SCOPED_TRACE(bank);
-        EXPECT_EQ(hex_of(image.substr(bank * 0x8000, 5)), hex_of(std::string{static_cast<char>(bank), '\x7E', '\x80', '\x00', '\xFF'}));
+        EXPECT_EQ(hex_of(image.substr(bank * 0x8000, 5)),
+                  hex_of(std::string{static_cast<char>(bank), '\x7E', '\x80', '\x00', '\xFF'}));
     }
     EXPECT_EQ(hex_of(image.substr(0x3FFFE)), "80 00");
 
@@ -100,6 +106,24 @@ TEST(LinkOutputs, NoFileWithoutBytes) {
     EXPECT_TRUE(w.exists("p.map"));
 }
 
+// An output that cannot be written is fatal, and the outputs already complete are taken back:
+// no set of files is left that looks like a finished link.
+TEST(LinkOutputs, OutputThatCannotBeWritten) {
+    Workspace w;
+    w.assemble("p", " nop\n");
+    auto r = w.link({"-o", "nodir/p", "p"});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.err, "kavlink: error: cannot write nodir/p.s19: No such file or directory\n");
+
+    std::filesystem::create_directory(w.dir / "p.bin"); // the raw image's name is taken
+    r = w.link({"-s", "-r", "-m", "p"});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.err, "kavlink: error: cannot write p.bin: Is a directory\n");
+    EXPECT_FALSE(w.exists("p.s19"));
+    EXPECT_FALSE(w.exists("p.map"));
+    EXPECT_EQ(w.images(), std::vector<std::string>{"p.bin"}); // the directory, untouched
+}
+
 // Names: .rel is added where a name has none, and the outputs go beside the first file.
 TEST(LinkOutputs, FileNames) {
     Workspace w;
@@ -119,13 +143,12 @@ TEST(LinkOutputs, GModesMapValueBits) {
     Workspace w;
     // Mode 1 swaps the bytes of a value; mode 2 sends only the low byte, so the high byte of the
     // field stays as the T line has it.
-    w.write("g.rel",
-            "XH2\nH 1 areas 1 global symbols 1 banks 3 modes\n"
-            "G 00 00 80 81 82 83 84 85 86 87 88 89 8A 8B 8C 8D 8E 8F\n"
-            "G 01 00 88 89 8A 8B 8C 8D 8E 8F 80 81 82 83 84 85 86 87\n"
-            "G 02 00 80 81 82 83 84 85 86 87 00 00 00 00 00 00 00 00\n"
-            "B _CSEG base 0 size 0 map 0 flags 0\nS .__.ABS. Def0000\nA _CODE size 6 flags CC00\n"
-            "T 00 00 12 34 AB 00 12 34\nR 00 00 00 00 01 12 00 00 01 24 00 00 01 06 00 00\n");
+    w.write("g.rel", "XH2\nH 1 areas 1 global symbols 1 banks 3 modes\n"
+                     "G 00 00 80 81 82 83 84 85 86 87 88 89 8A 8B 8C 8D 8E 8F\n"
+                     "G 01 00 88 89 8A 8B 8C 8D 8E 8F 80 81 82 83 84 85 86 87\n"
+                     "G 02 00 80 81 82 83 84 85 86 87 00 00 00 00 00 00 00 00\n"
+                     "B _CSEG base 0 size 0 map 0 flags 0\nS .__.ABS. Def0000\nA _CODE size 6 flags CC00\n"
+                     "T 00 00 12 34 AB 00 12 34\nR 00 00 00 00 01 12 00 00 01 24 00 00 01 06 00 00\n");
     const auto r = w.link({"-r", "-b", "_CODE=0x0100", "g"});
     ASSERT_EQ(r.status, 0) << r.err;
     // 0x1234 + 0x100 = 0x1334, swapped: 34 13. 0xAB00 + 0x100 = 0xAC00, of which mode 2 sends the
@@ -140,52 +163,51 @@ TEST(LinkOutputs, MapFile) {
                     " .area _CODE\nlater:: nop\n");
     const auto r = w.link({"-m", "-g", "limit=0x40", "-b", "_CODE=0x1000", "a", "b"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(w.read("a.map"),
-              "kavlink map of a\n"
-              "\n"
-              "Modules\n"
-              "  first   a.rel\n"
-              "  b       b.rel\n"
-              "\n"
-              "Banks\n"
-              "  Name    Base    Size    Map     File            Loaded\n"
-              "  _CSEG   0x0000  -       0x0000  a               0x1000..0x1003\n"
-              "  _DSEG   0x0000  -       0x0000  a_DS            -\n"
-              "  hi      0x8000  0x0100  0x0000  a_hi            0x8000..0x8000\n"
-              "\n"
-              "Areas\n"
-              "  Name    Bank    Start   End     Size    Attributes\n"
-              "  _CODE   _CSEG   0x1000  0x1003  0x0004  REL CON\n"
-              "    first         0x1000  0x1002  0x0003\n"
-              "    b             0x1003  0x1003  0x0001\n"
-              "  _DATA   _DSEG   0x0000  0x0001  0x0002  REL CON DSEG\n"
-              "    first         0x0000  0x0001  0x0002\n"
-              "    b             0x0002  -       0x0000\n"
-              "  HI      hi      0x8000  0x8000  0x0001  REL CON\n"
-              "    b             0x8000  0x8000  0x0001\n"
-              "\n"
-              "Symbols by name\n"
-              "  Name    Value   Area    Module\n"
-              "  count   0x0000  _DATA   first\n"
-              "  helper  0x8000  HI      b\n"
-              "  later   0x1003  _CODE   b\n"
-              "  limit   0x0040  -       -g\n"
-              "  start   0x1000  _CODE   first\n"
-              "\n"
-              "Symbols by address\n"
-              "  Name    Value   Area    Module\n"
-              "  limit   0x0040  -       -g\n"
-              "  start   0x1000  _CODE   first\n"
-              "  later   0x1003  _CODE   b\n"
-              "  count   0x0000  _DATA   first\n"
-              "  helper  0x8000  HI      b\n");
+    EXPECT_EQ(w.read("a.map"), "kavlink map of a\n"
+                               "\n"
+                               "Modules\n"
+                               "  first   a.rel\n"
+                               "  b       b.rel\n"
+                               "\n"
+                               "Banks\n"
+                               "  Name    Base    Size    Map     File            Loaded\n"
+                               "  _CSEG   0x0000  -       0x0000  a               0x1000..0x1003\n"
+                               "  _DSEG   0x0000  -       0x0000  a_DS            -\n"
+                               "  hi      0x8000  0x0100  0x0000  a_hi            0x8000..0x8000\n"
+                               "\n"
+                               "Areas\n"
+                               "  Name    Bank    Start   End     Size    Attributes\n"
+                               "  _CODE   _CSEG   0x1000  0x1003  0x0004  REL CON\n"
+                               "    first         0x1000  0x1002  0x0003\n"
+                               "    b             0x1003  0x1003  0x0001\n"
+                               "  _DATA   _DSEG   0x0000  0x0001  0x0002  REL CON DSEG\n"
+                               "    first         0x0000  0x0001  0x0002\n"
+                               "    b             0x0002  -       0x0000\n"
+                               "  HI      hi      0x8000  0x8000  0x0001  REL CON\n"
+                               "    b             0x8000  0x8000  0x0001\n"
+                               "\n"
+                               "Symbols by name\n"
+                               "  Name    Value   Area    Module\n"
+                               "  count   0x0000  _DATA   first\n"
+                               "  helper  0x8000  HI      b\n"
+                               "  later   0x1003  _CODE   b\n"
+                               "  limit   0x0040  -       -g\n"
+                               "  start   0x1000  _CODE   first\n"
+                               "\n"
+                               "Symbols by address\n"
+                               "  Name    Value   Area    Module\n"
+                               "  limit   0x0040  -       -g\n"
+                               "  start   0x1000  _CODE   first\n"
+                               "  later   0x1003  _CODE   b\n"
+                               "  count   0x0000  _DATA   first\n"
+                               "  helper  0x8000  HI      b\n");
 }
 
 TEST(LinkOutputs, CommandLine) {
     struct Case {
         std::vector<std::string> args;
         int status;
-        std::string first_err_line;  // "" when standard error stays empty
+        std::string first_err_line; // "" when standard error stays empty
         bool usage_on_stdout;
     };
     const Case cases[] = {
@@ -196,7 +218,10 @@ TEST(LinkOutputs, CommandLine) {
         {{"--map", "p"}, 1, "kavlink: error: unknown option '--map'", false},
         {{"p", "-o"}, 1, "kavlink: error: option -o needs a value", false},
         {{"-b", "_CODE", "p"}, 1, "kavlink: error: option -b: '_CODE' is not NAME=VALUE", false},
-        {{"-b", "_CODE=0x10000", "p"}, 1, "kavlink: error: option -b: '0x10000' is not a number from 0 to 0xFFFF", false},
+        {{"-b", "_CODE=0x10000", "p"},
+         1,
+         "kavlink: error: option -b: '0x10000' is not a number from 0 to 0xFFFF",
+         false},
         {{"-g", "x=12a", "p"}, 1, "kavlink: error: option -g: '12a' is not a number from 0 to 0xFFFF", false},
         {{"-F", "256", "p"}, 1, "kavlink: error: option -F: '256' is not a number from 0 to 0xFF", false},
         {{"-e", "9x", "p"}, 1, "kavlink: error: option -e: '9x' is not a number from 0 to 0xFFFF", false},

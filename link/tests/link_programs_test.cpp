@@ -59,8 +59,9 @@ tail:   lbsr    start
 )";
 
 // What kavasm lists for ABSOLUTE, address 0xC000 on.
-const std::string ABSOLUTE_BYTES = "8E C0 19  17 00 18  8D 16  FC 02 00  86 C0  C6 20  A6 8D 4F ED  AD 9F C0 1C  20 E7  "
-                                   "01 02 03  C0 1E  58  39  17 FF DD  C0 00 C0 1E";
+const std::string ABSOLUTE_BYTES =
+    "8E C0 19  17 00 18  8D 16  FC 02 00  86 C0  C6 20  A6 8D 4F ED  AD 9F C0 1C  20 E7  "
+    "01 02 03  C0 1E  58  39  17 FF DD  C0 00 C0 1E";
 
 } // namespace
 
@@ -69,7 +70,8 @@ TEST(LinkPrograms, TwoModulesLoadWhatTheAbsoluteProgramGives) {
         const char *what;
         const char *radix_option;
     };
-    const Case cases[] = {{"hexadecimal objects", "-o"}, {"octal objects", "-oq"}, {"decimal objects", "-od"}};
+    const Case cases[] = {
+        {"hexadecimal objects", "-o"}, {"octal objects", "-oq"}, {"decimal objects", "-od"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         Workspace w;
@@ -88,8 +90,8 @@ TEST(LinkPrograms, TwoModulesLoadWhatTheAbsoluteProgramGives) {
             from_s19 += static_cast<char>(byte);
         }
         EXPECT_EQ(hex_of(from_s19), hex_of(bytes_of(ABSOLUTE_BYTES)));
-        EXPECT_NE(w.read("a.s19").find("\nS903C0003C\n"), std::string::npos);  // start address
-        EXPECT_FALSE(w.exists("a_DS.s19"));  // _DATA holds no byte
+        EXPECT_NE(w.read("a.s19").find("\nS903C0003C\n"), std::string::npos); // start address
+        EXPECT_FALSE(w.exists("a_DS.s19"));                                   // _DATA holds no byte
     }
 }
 
@@ -136,7 +138,7 @@ dvar::  .blkb   1
     const auto r = w.link({"-r", "-b", "_DATA=0x0200", "-b", "_CODE=0xE000", "a", "b"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(hex_of(w.read("a.bin")), "96 05 96 10 96 03");  // dvar: 0x0300 + 3
+    EXPECT_EQ(hex_of(w.read("a.bin")), "96 05 96 10 96 03"); // dvar: 0x0300 + 3
 }
 
 // The bundled example, as the README's Quick start builds it.
@@ -149,24 +151,27 @@ TEST(LinkPrograms, TheDemoCartridgeGoesAllTheWay) {
     auto r = w.link({"-m", "-s", "-r", "-e", "start", "demo", "screen"});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string rom = w.read("demo.bin");
-    ASSERT_EQ(rom.size(), 0x8000u);  // the cartridge bank's SIZE
+    ASSERT_EQ(rom.size(), 0x8000u); // the cartridge bank's SIZE
     // lds #stack_top, ldu #user_top (in _DATA at 0), then lbsr clear_screen into screen.asm.
     EXPECT_EQ(hex_of(rom.substr(0, 7)), "10 CE 00 C3 CE 00 43");
     const std::string map = w.read("demo.map");
     const auto symbol_value = [&](const std::string &name) {
         const std::size_t at = map.find("\n  " + name + " ");
-        return at == std::string::npos ? 0u : static_cast<unsigned>(std::stoul(map.substr(map.find("0x", at) + 2, 4), nullptr, 16));
+        return at == std::string::npos
+                   ? 0u
+                   : static_cast<unsigned>(std::stoul(map.substr(map.find("0x", at) + 2, 4), nullptr, 16));
     };
     const unsigned clear_screen = symbol_value("clear_screen");
     const unsigned show_odd = symbol_value("show_odd");
     ASSERT_GT(clear_screen, 0x8000u);
     EXPECT_EQ(static_cast<unsigned char>(rom[7]), 0x17);
-    EXPECT_EQ((static_cast<unsigned char>(rom[8]) << 8 | static_cast<unsigned char>(rom[9])), clear_screen - 0x800A);
+    EXPECT_EQ((static_cast<unsigned char>(rom[8]) << 8 | static_cast<unsigned char>(rom[9])),
+              clear_screen - 0x800A);
     // screen.asm starts with clear_screen's ldx #SCREEN; the handler table holds show_odd.
     EXPECT_EQ(hex_of(rom.substr(clear_screen - 0x8000, 3)), "8E 04 00");
     EXPECT_NE(rom.find(std::string{static_cast<char>(show_odd >> 8), static_cast<char>(show_odd & 0xFF)}),
               std::string::npos);
-    EXPECT_EQ(static_cast<unsigned char>(rom.back()), 0xFF);  // the gap fill
+    EXPECT_EQ(static_cast<unsigned char>(rom.back()), 0xFF); // the gap fill
 
     r = w.run(KAV_PROG_CARTPACK, {"0", "demo.bin"});
     ASSERT_EQ(r.status, 0) << r.out;
@@ -213,7 +218,8 @@ modend::
     for (int i = 0; i < 8; ++i)
         parity ^= static_cast<unsigned char>(module[static_cast<std::size_t>(i)]);
     EXPECT_EQ(static_cast<unsigned char>(module[8]), (~parity) & 0xFF);
-    EXPECT_EQ(os9_crc24(std::span(reinterpret_cast<const std::uint8_t *>(module.data()), module.size())), 0x800FE3u);
+    EXPECT_EQ(os9_crc24(std::span(reinterpret_cast<const std::uint8_t *>(module.data()), module.size())),
+              0x800FE3u);
     EXPECT_EQ(module.substr(0, 8), image.substr(0, 8));
     EXPECT_EQ(module.substr(9, module.size() - 12), image.substr(9, image.size() - 12));
 }

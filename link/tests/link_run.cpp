@@ -17,7 +17,9 @@ RunOptions in(const TempDir &dir) {
     return options;
 }
 
-unsigned hex_pair(const std::string &text, std::size_t at) { return std::stoul(text.substr(at, 2), nullptr, 16); }
+unsigned hex_pair(const std::string &text, std::size_t at) {
+    return std::stoul(text.substr(at, 2), nullptr, 16);
+}
 
 } // namespace
 
@@ -27,9 +29,13 @@ void Workspace::assemble(const std::string &name, const std::string &source, con
     ASSERT_EQ(r.status, 0) << name << ": " << r.err;
 }
 
-void Workspace::write(const std::string &name, const std::string &contents) { write_file(dir / name, contents); }
+void Workspace::write(const std::string &name, const std::string &contents) {
+    write_file(dir / name, contents);
+}
 
-RunResult Workspace::link(const std::vector<std::string> &args) { return run_program(KAV_PROG_KAVLINK, args, in(dir)); }
+RunResult Workspace::link(const std::vector<std::string> &args) {
+    return run_program(KAV_PROG_KAVLINK, args, in(dir));
+}
 
 RunResult Workspace::run(const std::string &program, const std::vector<std::string> &args) {
     return run_program(program, args, in(dir));
@@ -45,7 +51,8 @@ std::vector<std::string> Workspace::images() const {
     std::vector<std::string> names;
     for (const auto &entry : std::filesystem::directory_iterator(dir.path)) {
         const std::string ext = entry.path().extension().string();
-        if (ext == ".s19" || ext == ".hex" || ext == ".bin" || entry.path().string().find("kavlink-tmp") != std::string::npos)
+        if (ext == ".s19" || ext == ".hex" || ext == ".bin" ||
+            entry.path().string().find("kavlink-tmp") != std::string::npos)
             names.push_back(entry.path().filename().string());
     }
     return names;

@@ -13,7 +13,8 @@ const std::string IDENTITY = "G 00 00 80 81 82 83 84 85 86 87 88 89 8A 8B 8C 8D 
 // Lines 1-6; records from line 7 on.
 std::string head(const std::string &h_line = "H 1 areas 1 global symbols 1 banks 1 modes\n",
                  const std::string &area_line = "A _CODE size 3 flags CC00\n") {
-    return "XH2\n" + h_line + IDENTITY + "B _CSEG base 0 size 0 map 0 flags 0\nS .__.ABS. Def0000\n" + area_line;
+    return "XH2\n" + h_line + IDENTITY + "B _CSEG base 0 size 0 map 0 flags 0\nS .__.ABS. Def0000\n" +
+           area_line;
 }
 
 const std::string SOUND = head() + "T 00 00 86 00 10\nR 00 00 00 00 00 03 00 00\n";
@@ -21,7 +22,7 @@ const std::string SOUND = head() + "T 00 00 86 00 10\nR 00 00 00 00 00 03 00 00\
 struct Case {
     const char *what;
     std::string object;
-    std::string message;  // after "kavlink: error: "
+    std::string message; // after "kavlink: error: "
 };
 
 } // namespace
@@ -36,7 +37,8 @@ TEST(MalformedObjects, SoundObjectLinks) {
 
 TEST(MalformedObjects, RefusedWithFileAndLine) {
     const Case cases[] = {
-        {"empty file", "", "a.rel: malformed object: no format line (XH2, QH2 or DH2) before the first record"},
+        {"empty file", "",
+         "a.rel: malformed object: no format line (XH2, QH2 or DH2) before the first record"},
         {"no format line", "H 0 areas 0 global symbols 0 banks 0 modes\n",
          "a.rel:1: malformed object: no format line (XH2, QH2 or DH2) before the first record"},
         {"least significant byte first", "; copied line\nXL2\n",
@@ -50,27 +52,34 @@ TEST(MalformedObjects, RefusedWithFileAndLine) {
         {"unknown line", head() + "Z 00\n", "a.rel:7: malformed object: unknown line 'Z 00'"},
         {"line starting with a NUL byte", head() + std::string("\0 00\n", 5),
          "a.rel:7: malformed object: unknown line '? 00'"},
-        {"an area given twice, in another letter case", head("H 2 areas 1 global symbols 1 banks 1 modes\n") + "A _code size 0 flags CC00\n",
+        {"an area given twice, in another letter case",
+         head("H 2 areas 1 global symbols 1 banks 1 modes\n") + "A _code size 0 flags CC00\n",
          "a.rel:7: malformed object: area '_code' is given twice"},
         {"a G mode given twice", head() + IDENTITY, "a.rel:7: malformed object: G mode '0' is given twice"},
-        {"H line counts more areas than follow", head("H 2 areas 1 global symbols 1 banks 1 modes\n") + "T 00 00 12\nR 00 00 00 00\n",
+        {"H line counts more areas than follow",
+         head("H 2 areas 1 global symbols 1 banks 1 modes\n") + "T 00 00 12\nR 00 00 00 00\n",
          "a.rel:7: malformed object: the H line gives 2 areas, the file has 1"},
         {"H line counts fewer symbols", head("H 1 areas 0 global symbols 1 banks 1 modes\n"),
          "a.rel:6: malformed object: the H line gives 0 global symbols, the file has 1"},
         {"header line after the first T line", SOUND + "S late Def0000\n",
          "a.rel:9: malformed object: S line after the first T line"},
-        {"area naming a bank the module lacks", head("H 1 areas 1 global symbols 1 banks 1 modes\n", "A _CODE size 3 flags CC80 bank 1\n"),
+        {"area naming a bank the module lacks",
+         head("H 1 areas 1 global symbols 1 banks 1 modes\n", "A _CODE size 3 flags CC80 bank 1\n"),
          "a.rel:6: malformed object: area '_CODE' names bank 1, the module has 1 banks"},
-        {"area size beyond 16 bits", head("H 1 areas 1 global symbols 1 banks 1 modes\n", "A _CODE size 10000 flags CC00\n"),
+        {"area size beyond 16 bits",
+         head("H 1 areas 1 global symbols 1 banks 1 modes\n", "A _CODE size 10000 flags CC00\n"),
          "a.rel:6: malformed object: value 10000 does not fit in 16 bits"},
         {"B line without its keywords", "XH2\nH 0 areas 0 global symbols 1 banks 0 modes\nB _CSEG 0 0 0 0\n",
          "a.rel:3: malformed object: B line is not 'B name base n size n map n flags n [fsfx suffix]'"},
-        {"G line sending a bit beyond 16", "XH2\nH 0 areas 0 global symbols 0 banks 1 modes\nG 00 00 80 81 82 83 84 85 86 87 88 89 8A 8B 8C 8D 8E 90\n",
+        {"G line sending a bit beyond 16",
+         "XH2\nH 0 areas 0 global symbols 0 banks 1 modes\nG 00 00 80 81 82 83 84 85 86 87 88 89 8A 8B 8C 8D 8E 90\n",
          "a.rel:3: malformed object: G mode 0 sends value bit 15 to bit 16 (a value has 16 bits)"},
         {"T line without its R line", head() + "T 00 00 12\nT 00 01 12\nR 00 00 00 00\n",
          "a.rel:7: malformed object: T line not followed by its R or P line"},
-        {"T line at the end", head() + "T 00 00 12\n", "a.rel:7: malformed object: T line not followed by its R or P line"},
-        {"R line without a T line", head() + "R 00 00 00 00\n", "a.rel:7: malformed object: R line without a T line before it"},
+        {"T line at the end", head() + "T 00 00 12\n",
+         "a.rel:7: malformed object: T line not followed by its R or P line"},
+        {"R line without a T line", head() + "R 00 00 00 00\n",
+         "a.rel:7: malformed object: R line without a T line before it"},
         {"T line with one location byte", head() + "T 00\nR 00 00 00 00\n",
          "a.rel:8: malformed object: T line with 1 bytes: the location takes 2"},
         {"R header not 00 00", head() + "T 00 00 12\nR 01 00 00 00\n",
@@ -85,11 +94,14 @@ TEST(MalformedObjects, RefusedWithFileAndLine) {
          "a.rel:8: malformed object: relocation at position 1: the T line's data holds positions 2 to 3"},
         {"relocations that overlap", head() + "T 00 00 00 10 20\nR 00 00 00 00 00 02 00 00 00 03 00 00\n",
          "a.rel:8: malformed object: relocation at position 3 overlaps the one before it"},
-        {"relocation naming a symbol the module lacks", head() + "T 00 00 86 00 10\nR 00 00 00 00 80 03 00 01\n",
+        {"relocation naming a symbol the module lacks",
+         head() + "T 00 00 86 00 10\nR 00 00 00 00 80 03 00 01\n",
          "a.rel:8: malformed object: relocation names symbol 1, the module has 1 symbols"},
-        {"relocation naming an area the module lacks", head() + "T 00 00 86 00 10\nR 00 00 00 00 00 03 00 07\n",
+        {"relocation naming an area the module lacks",
+         head() + "T 00 00 86 00 10\nR 00 00 00 00 00 03 00 07\n",
          "a.rel:8: malformed object: relocation names area 7, the module has 1 areas"},
-        {"relocation naming a G mode the file lacks", head() + "T 00 00 86 00 10\nR 00 00 00 00 00 13 00 00\n",
+        {"relocation naming a G mode the file lacks",
+         head() + "T 00 00 86 00 10\nR 00 00 00 00 00 13 00 00\n",
          "a.rel:8: malformed object: relocation names G mode 1, which the file does not give"},
         {"mode bit 0x10", head() + "T 00 00 86 00 10\nR 00 00 00 00 10 03 00 00\n",
          "a.rel:8: malformed object: relocation mode 0x10 is not one kavasm writes"},
@@ -103,7 +115,8 @@ TEST(MalformedObjects, RefusedWithFileAndLine) {
          "a.rel:8: malformed object: page record is not T location, area, page and P 00 00, area [, one entry at 4]"},
         {"page record naming an area the module lacks", head() + "T 00 00 00 04 02 00\nP 00 00 00 00\n",
          "a.rel:8: malformed object: page record names area 4, the module has 1 areas"},
-        {"byte above 0xFF", head() + "T 00 00 100\nR 00 00 00 00\n", "a.rel:7: malformed object: '100' is not a byte in this file's radix"},
+        {"byte above 0xFF", head() + "T 00 00 100\nR 00 00 00 00\n",
+         "a.rel:7: malformed object: '100' is not a byte in this file's radix"},
         {"digit outside the radix", "QH2\nH 0 areas 0 global symbols 0 banks 0 modes\nT 000 008\nR\n",
          "a.rel:3: malformed object: '008' is not a number in this file's radix"},
         {"a number too long for 32 bits", "DH2\nH 99999999999 areas 0 global symbols 0 banks 0 modes\n",

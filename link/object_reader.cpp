@@ -89,8 +89,10 @@ struct Reader {
 
     template <typename... Args>
     bool fail(const char *detail, Args... args) {
-        error =
-            format_text(MSG_MALFORMED_AT, file.c_str(), line_number, format_text(detail, args...).c_str());
+        std::string what = detail; // a detail without arguments is not a format
+        if constexpr (sizeof...(Args) > 0)
+            what = format_text(detail, args...);
+        error = format_text(MSG_MALFORMED_AT, file.c_str(), line_number, what.c_str());
         return false;
     }
 

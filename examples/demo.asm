@@ -1,8 +1,14 @@
-; demo.asm: a small 6809 cartridge program for the Kavrix toolchain.
+; demo.asm: a small 6809 cartridge program for the Kavrix toolchain, the
+; main module of two (the other is screen.asm).
 ;
 ; At reset it sets up the stacks, clears the text screen, copies a
 ; greeting onto it, adds up a table of bytes and keeps the sum, then
 ; polls a status port and calls one of two handlers through a table.
+;
+; Build the cartridge (see README, "From source to cartridge"):
+;   kavasm -los demo && kavasm -los screen
+;   kavlink -m -s -r -e start demo screen
+;   cartpack 0 demo.bin && cartcheck CART.ZMK
 
         .title  Kavrix demo cartridge
         .module demo
@@ -12,11 +18,16 @@ SCREEN_SIZE =   512
 STATUS  =       0xFF00          ; bit 7: a key is waiting
 COUNT   =       8               ; bytes in the table
 
-        .area   _CODE
+        ; The cartridge ROM: one 32 KB bank at 0x8000. screen.asm says the
+        ; same, and the linker puts both modules' parts of ROM in it.
+        .bank   cart (BASE=0x8000, SIZE=0x8000)
+        .area   ROM (BANK=cart)
 
-start:  lds     #stack_top      ; hardware stack
+        .globl  clear_screen, show_odd  ; in screen.asm
+
+start:: lds     #stack_top      ; hardware stack
         ldu     #user_top       ; user stack for the handlers
-        bsr     clear_screen
+        lbsr    clear_screen    ; into the other module: the linker fills in the offset
         leax    greeting,pcr    ; pc-relative: the code may sit anywhere
         ldy     #SCREEN+32*2+4  ; third row, fifth column
 1$:     lda     ,x+
@@ -39,15 +50,6 @@ poll:   lda     STATUS
         jsr     [b,x]
         bra     poll
 
-; Fills the whole text screen with spaces, two bytes at a time.
-clear_screen:
-        ldx     #SCREEN
-        ldd     #0x2020
-1$:     std     ,x++
-        cmpx    #SCREEN+SCREEN_SIZE
-        blo     1$
-        rts
-
 ; D = the sum of the COUNT bytes at X. Keeps X and Y.
 sum_table:
         pshs    x,y
@@ -60,17 +62,11 @@ sum_table:
         bne     1$
         puls    x,y,pc
 
-; Key handlers: each shows a marker in the top left corner.
+; Key handler for even presses (show_odd is in screen.asm): a marker in
+; the top left corner.
 show_even:
         lda     #'E
         sta     SCREEN
-        rts
-
-show_odd:
-        lda     #'O
-        sta     SCREEN
-        ldd     total
-        std     [total_at]      ; indirect through a pointer in the data
         rts
 
 greeting:
@@ -78,13 +74,13 @@ greeting:
         .byte   0
 table:  .byte   1, 2, 3, 5, 8, 13, 21, 34
 handlers:
-        .word   show_even, show_odd
-total_at:
+        .word   show_even, show_odd     ; show_odd is in screen.asm
+total_at::
         .word   SCREEN+SCREEN_SIZE-2
 
         .area   _DATA
 
-total:  .blkw   1
+total:: .blkw   1               ; screen.asm shows it too
 key_count:
         .blkb   1
         .blkb   64

@@ -25,6 +25,12 @@ std::int32_t estimate_this_pass(std::int32_t value) {
 
 int postbyte() { return as.index_postbyte & 0xFF; }
 
+// The linker places an area at 0 when its printed flags say absolute: ABS given, or OVR given
+// alone (the object writer prints both for either).
+bool area_is_absolute(const Area &area) {
+    return (area.flags & AREA_ABS_BIT) != 0 || (area.flags & 0x0C0C) == 0x0404;
+}
+
 } // namespace
 
 void emit_register_offset(const Expr &operand) {
@@ -89,6 +95,17 @@ void emit_pc_relative(const Expr &operand) {
     if (other_base) { // another area or an external symbol: the linker computes the offset
         emit_abs(1, postbyte() | 0x01);
         emit_rel(2, operand, RELOC_PC_RELATIVE);
+        return;
+    }
+    if (!has_base(operand) && !area_is_absolute(*as.current_area)) {
+        // An absolute target seen from an area the linker moves: an offset computed here
+        // would be wrong once the area is placed, so it is left to the linker against
+        // ".__.ABS.", as branches to absolute targets are.
+        Expr target = operand;
+        target.external = 1;
+        target.symbol = as.abs_symbol;
+        emit_abs(1, postbyte() | 0x01);
+        emit_rel(2, target, RELOC_PC_RELATIVE);
         return;
     }
     if (as.pass_index == 1) {

@@ -15,8 +15,8 @@ TEST(DemoProgram, AssemblesWithoutErrors) {
     EXPECT_EQ(result.err, "");
     EXPECT_TRUE(result.letters.empty());
     // leax greeting,pcr and the copy loop, as the listing shows them
-    EXPECT_NE(result.listing.find("0009 30 8C 62"), std::string::npos) << result.listing;
-    EXPECT_NE(result.listing.find("0010 A6 80"), std::string::npos);
-    EXPECT_NE(result.listing.find("0037 AD 95"), std::string::npos); // jsr [b,x]
+    EXPECT_NE(result.listing.find("000A 30 8C 47"), std::string::npos) << result.listing;
+    EXPECT_NE(result.listing.find("0011 A6 80"), std::string::npos);
+    EXPECT_NE(result.listing.find("0038 AD 95"), std::string::npos); // jsr [b,x]
     EXPECT_GT(result.code.size(), 100u);
 }

@@ -35,6 +35,31 @@ TEST(Relocation, BranchesToExternalAndAbsoluteTargets) {
     EXPECT_NE(std::find(result.rel_lines.begin(), result.rel_lines.end(), "S ext Ref0000"), result.rel_lines.end());
 }
 
+// An absolute expr,pcr target is a pc-relative word against ".__.ABS." wherever the linker may
+// move the area; in an area it places at 0 (ABS, or OVR given alone) the offset is computed here.
+TEST(Relocation, AbsolutePcrTargets) {
+    struct Case {
+        const char *source;
+        std::vector<std::string> records;
+    };
+    const Case cases[] = {
+        {" lda 0x1000,pcr\n", {"T 00 00 A6 8D 10 00", "R 00 00 00 00 C1 04 00 00"}},
+        {" .area ro (REL,OVR)\n leax [0x1000,pcr]\n",
+         {"T 00 00 30 9D 10 00", "R 00 00 00 02 C1 04 00 00"}},
+        {" .area fixed (ABS)\n .org 0x100\n lda 0x1000,pcr\n", {"T 01 00 A6 8D 0E FC", "R 00 00 00 02"}},
+        {" .area ov (OVR)\n lda 0x1000,pcr\n", {"T 00 00 A6 8D 0F FC", "R 00 00 00 02"}},
+        {" .area fixed (ABS)\n lda 0x10,pcr\n", {"T 00 00 A6 8C 0D", "R 00 00 00 02"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.source);
+        Assembly result = assemble(c.source);
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(records(result), c.records);
+        EXPECT_NE(std::find(result.rel_lines.begin(), result.rel_lines.end(), "S .__.ABS. Def0000"),
+                  result.rel_lines.end());
+    }
+}
+
 TEST(Relocation, DirectPageAndHighByteReferences) {
     Assembly result = assemble(" lda *0x10\n ldb #>lab\n ldb #>0x1234\nlab: nop\n");
     ASSERT_EQ(result.status, 0) << result.err;

@@ -24,7 +24,7 @@ TEST(SizeDecisions, ForwardAndBackwardOffsets) {
         {"lab: .blkb 126\n lda lab,pcr\n", "A6 8D FF 7E"},
         {"lab: nop\n ldy lab,pcr\n", "12 10 AE 8C FB"},
         {" lda [lab,pcr]\nlab: nop\n", "A6 9C 00 12"},
-        {" lda 0x1000,pcr\n", "A6 8D 0F FC"},               // absolute target: offset computed
+        {" lda 0x1000,pcr\n", "A6 8D 10 00"},               // absolute target: left to the linker
         // equates defined after their use are known by pass 1
         {" lda val,x\nval = 5\n", "A6 05"},
         {" lda val,x\nval = 100\n", "A6 88 64"},

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "name_index.h"
-#include "text_lines.h"
+#include "file_handle.h"
 
 struct Area;
 struct Bank;

@@ -2,13 +2,13 @@
 
 #include "crc32.h"
 #include "dzip.h"
+#include "file_handle.h"
 #include "text_format.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <limits>
-#include <memory>
 
 namespace {
 
@@ -86,10 +86,6 @@ PreparedImage refused(PrepareStatus status, std::string line) {
     image.lines.push_back(std::move(line));
     return image;
 }
-
-struct FileCloser {
-    void operator()(std::FILE *f) const { std::fclose(f); }
-};
 
 } // namespace
 
@@ -174,7 +170,7 @@ PreparedImage prepare_cart_image(const std::vector<std::string> &args, CartTool 
     if (args.size() < 2)
         return refused(PrepareStatus::usage, MSG_USAGE);
     const std::string &file_name = args[1];
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(file_name.c_str(), "rb"));
+    FileHandle file(std::fopen(file_name.c_str(), "rb"));
     if (!file)
         return refused(PrepareStatus::cannot_open, MSG_CANNOT_OPEN);
 

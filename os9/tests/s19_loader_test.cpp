@@ -1,8 +1,8 @@
+#include "file_handle.h"
 #include "os9_module.h"
 #include "output_name.h"
 #include "s19_loader.h"
 #include "srec_builder.h"
-#include "text_lines.h"
 
 #include <gtest/gtest.h>
 

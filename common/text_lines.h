@@ -5,17 +5,7 @@
 
 #include <cstddef>
 #include <cstdio>
-#include <memory>
 #include <string>
-
-// Owns an open C stream; closes it when it goes out of scope.
-struct FileCloser {
-    void operator()(std::FILE *f) const {
-        if (f)
-            std::fclose(f);
-    }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
 // Reads at most `max_chars` characters into `piece`, stopping after the first newline.
 // Returns false when nothing could be read (end of file or read error). NUL bytes are kept.

@@ -1,4 +1,5 @@
 #include "char_class.h"
+#include "file_handle.h"
 #include "text_lines.h"
 
 #include <gtest/gtest.h>

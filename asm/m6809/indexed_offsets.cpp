@@ -5,7 +5,9 @@
 // exactly what pass 1 measured even where a value moved in between. Pass 1 estimates where a
 // forward reference will land by taking off `phase_shrink`, the amount the code before the
 // latest label has shrunk since the previous pass.
-#include "../output/object_writer.h"
+#include "../expr.h"
+#include "../output/emit.h"
+#include "../relocation.h"
 #include "encoder.h"
 #include "operand_syntax.h"
 #include "size_decisions.h"
@@ -34,7 +36,7 @@ void emit_register_offset(const Expr &operand) {
     }
     if (has_base(operand)) { // the linker fills it in: always 16 bits, no size bit
         emit_abs(1, postbyte() | 0x09);
-        emit_rel(2, operand, RELOC_PLAIN);
+        emit_rel(2, operand, R_NORMAL);
         return;
     }
     std::int32_t v = low16_signed(operand.value);
@@ -88,7 +90,7 @@ void emit_pc_relative(const Expr &operand) {
     bool other_base = operand.external != 0 || (operand.area != nullptr && operand.area != as.current_area);
     if (other_base) { // another area or an external symbol: the linker computes the offset
         emit_abs(1, postbyte() | 0x01);
-        emit_rel(2, operand, RELOC_PC_RELATIVE);
+        emit_rel(2, operand, R_PCR);
         return;
     }
     if (as.pass_index == 1) {

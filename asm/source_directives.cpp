@@ -14,7 +14,7 @@
 namespace {
 
 // The four attribute pairs of an area: mark bit (high byte) and value bit (low byte).
-constexpr std::uint16_t AREA_PAIR_MARKS[] = {0x0400, 0x0800, 0x1000, 0x4000};
+constexpr std::uint16_t AREA_PAIR_MARKS[] = {AREA_CON, AREA_REL, AREA_NOPAG, AREA_CSEG};
 
 struct AreaAttributes {
     std::uint16_t combined = 0;

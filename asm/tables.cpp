@@ -139,8 +139,8 @@ void init_tables() {
 
     Bank *cseg = new_bank("_CSEG", nullptr, 0, 0);
     Bank *dseg = new_bank("_DSEG", "_DS", 1, BANK_FSFX);
-    as.code_area = new_area("_CODE", cseg, 0, 0xC080);
-    new_area("_DATA", dseg, 1, 0xC0C0);
+    as.code_area = new_area("_CODE", cseg, 0, AREA_BANK | AREA_CSEG);
+    new_area("_DATA", dseg, 1, AREA_BANK | AREA_DSEG);
     as.current_area = as.code_area;
     as.dot->area = as.code_area;
 }

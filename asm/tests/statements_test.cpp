@@ -208,15 +208,10 @@ struct Listed {
 };
 
 Listed listing_of(const std::string &source, std::vector<std::string> options) {
-    kav_test::TempDir dir;
-    kav_test::write_file(dir / "prog.asm", source);
-    kav_test::write_file(dir / "inc.asm", " .byte 7\n");
     options.push_back("prog");
-    kav_test::RunOptions run;
-    run.cwd = dir.path;
-    run.stdin_closed = true;
-    kav_test::RunResult r = kav_test::run_program(KAV_PROG_KAVASM, options, run);
-    return {r.status, kav_test::read_file(dir / "prog.lst")};
+    kav_test::KavasmRun r =
+        kav_test::run_kavasm({{"prog.asm", source}, {"inc.asm", " .byte 7\n"}}, options);
+    return {r.run.status, r.lst};
 }
 
 // Source lines of a listing (the text after the line number), before the symbol table.

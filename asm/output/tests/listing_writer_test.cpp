@@ -1,5 +1,5 @@
 // kavasm's listing and symbol file, checked column by column as kavcnv and kavscn will read them.
-#include "harness/harness.h"
+#include "harness/kavasm_run.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ using namespace kav_test;
 namespace {
 
 std::string fixture(const std::string &name) {
-    return std::string(KAV_SOURCE_DIR) + "/tests/regression/fixtures/" + name;
+    return std::string(KAV_SOURCE_DIR) + "/asm/output/tests/fixtures/" + name;
 }
 
 std::vector<std::string> split_lines(const std::string &text) {
@@ -30,19 +30,9 @@ struct Assembly {
 
 // Assembles `source` as t.asm with the given options (the file name is appended).
 Assembly assemble(const std::string &source, std::vector<std::string> options) {
-    TempDir dir;
-    write_file(dir / "t.asm", source);
     options.push_back("t.asm");
-    RunOptions opts;
-    opts.cwd = dir.path;
-    opts.stdin_closed = true;
-    Assembly a;
-    a.run = run_program(KAV_PROG_KAVASM, options, opts);
-    if (file_exists(dir / "t.lst"))
-        a.listing = read_file(dir / "t.lst");
-    if (file_exists(dir / "t.sym"))
-        a.symbols = read_file(dir / "t.sym");
-    return a;
+    KavasmRun r = run_kavasm({{"t.asm", source}}, options, "t");
+    return {r.run, r.lst, r.sym};
 }
 
 // The listing line whose source text is exactly `text` (line number and text at their columns).

@@ -38,7 +38,8 @@ void test_directive(std::uint32_t which) {
         value = eval_absolute();
     bool truth = false;
     switch (which) {
-    case COND_IF: case COND_IFNE: truth = value != 0; break;
+    case COND_IF:
+    case COND_IFNE: truth = value != 0; break;
     case COND_IFEQ: truth = value == 0; break;
     case COND_IFGT: truth = value > 0; break;
     case COND_IFLT: truth = value < 0; break;

@@ -15,7 +15,7 @@ enum : std::uint8_t {
     DIR_MODULE = 5,
     DIR_INCLUDE = 6,
     DIR_AREA = 7,
-    DIR_AREA_ATTR = 8,  // keyword inside .area ( ): the value holds the area flags it sets
+    DIR_AREA_ATTR = 8, // keyword inside .area ( ): the value holds the area flags it sets
     DIR_BANK = 9,
     DIR_BANK_ATTR = 10, // keyword inside .bank ( ): the value is the BANK_* flag it gives
     DIR_ORG = 11,
@@ -25,15 +25,15 @@ enum : std::uint8_t {
     DIR_COND = 15,
     DIR_LIST = 16,
     DIR_EQU = 17,
-    DIR_DATA = 18,      // the value is the size of an item in bytes
-    DIR_BLOCK = 19,     // the value is the size of a reserved unit in bytes
+    DIR_DATA = 18,  // the value is the size of an item in bytes
+    DIR_BLOCK = 19, // the value is the size of a reserved unit in bytes
     DIR_ASCII = 20,
     DIR_DEFINE = 21,
     DIR_EVEN = 22,
     DIR_MSG = 23,
     DIR_ERROR = 24,
     DIR_END = 27,
-    DIR_SETDP = 80,     // carried out by the 6809 encoder
+    DIR_SETDP = 80, // carried out by the 6809 encoder
 };
 
 // Values of the directive rows, by kind.

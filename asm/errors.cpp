@@ -16,9 +16,8 @@ const SourceFile &reporting_file() {
         --depth;
     if (depth >= 0)
         return as.include_stack[static_cast<std::size_t>(depth)];
-    return as.source_files[static_cast<std::size_t>(as.current_source < as.source_count
-                                                        ? as.current_source
-                                                        : as.source_count - 1)];
+    return as.source_files[static_cast<std::size_t>(
+        as.current_source < as.source_count ? as.current_source : as.source_count - 1)];
 }
 
 } // namespace

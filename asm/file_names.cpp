@@ -56,7 +56,8 @@ FileHandle open_named_file(std::string_view name, std::string_view extension, bo
                      ? nullptr
                      : std::fopen(built.c_str(), write ? "w" : "r"));
     if (!f) {
-        std::fprintf(stderr, MSG_CANNOT, built.c_str(), write ? MSG_CANNOT_CREATE : MSG_CANNOT_OPEN);
+        std::fprintf(stderr, MSG_CANNOT, built.c_str(),
+                     write ? MSG_CANNOT_CREATE : MSG_CANNOT_OPEN);
         fatal_exit(3);
     }
     return f;

@@ -144,7 +144,8 @@ bool read_source_line() {
 bool include_stack_full() { return as.include_depth + 1 >= MAX_INCLUDE_DEPTH; }
 
 bool open_include(const std::string &given) {
-    std::string prefix = as.current_file_name.substr(0, static_cast<std::size_t>(as.current_dir_len));
+    std::string prefix =
+        as.current_file_name.substr(0, static_cast<std::size_t>(as.current_dir_len));
     std::string joined = dir_prefix_length(given) > 0 ? given : prefix + given;
     int dir_length = 0;
     std::string built = make_file_name(joined, "", dir_length);
@@ -177,8 +178,8 @@ unsigned listed_line_number() {
     }
     if (as.source_count <= 0)
         return 0;
-    return as.source_files[static_cast<std::size_t>(as.current_source < as.source_count
-                                                        ? as.current_source
-                                                        : as.source_count - 1)]
+    return as
+        .source_files[static_cast<std::size_t>(
+            as.current_source < as.source_count ? as.current_source : as.source_count - 1)]
         .line_number;
 }

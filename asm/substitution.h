@@ -13,5 +13,5 @@ using SubstitutionTrace = void (*)(const char *line);
 // beyond 255 characters (or substitutes without end). `trace` may be null.
 bool substitute_line(SubstitutionTrace trace);
 void define_directive(const Mnemonic &m);
-void reset_defines();   // every entry inactive (pass start)
+void reset_defines(); // every entry inactive (pass start)
 Define *find_define(std::string_view name);

@@ -8,9 +8,9 @@
 #pragma once
 
 struct ListingLayout {
-    int radix = 16;           // 16, 8 or 10
-    int value_width = 2;      // bytes of an address: 2, 3 or 4
-    int address_first = 4;    // address columns
+    int radix = 16;        // 16, 8 or 10
+    int value_width = 2;   // bytes of an address: 2, 3 or 4
+    int address_first = 4; // address columns
     int address_last = 7;
     int digits_per_byte = 2;
     int bytes_per_line = 6;
@@ -18,14 +18,16 @@ struct ListingLayout {
     int slot_stride = 3;      // marker plus digits of one byte
     int open_bracket = 23;    // cycle count "[nn]", in place of the last byte slot
     int close_bracket = 26;
-    int value_last = 25;      // a value line's value ends here
-    int number_first = 27;    // line number
+    int value_last = 25;   // a value line's value ends here
+    int number_first = 27; // line number
     int number_last = 31;
-    int text_column = 33;     // source text
-    int code_field_end = 26;  // first column after the byte slots
+    int text_column = 33;    // source text
+    int code_field_end = 26; // first column after the byte slots
 
     constexpr int marker_column() const { return address_last + 1; }
-    constexpr int byte_digit_column(int slot) const { return first_byte_digit + slot * slot_stride; }
+    constexpr int byte_digit_column(int slot) const {
+        return first_byte_digit + slot * slot_stride;
+    }
     constexpr int address_digits() const { return address_last - address_first + 1; }
 };
 

@@ -12,7 +12,8 @@ void list_value_bytes(int n, std::int32_t v, std::uint16_t m) {
     for (int i = n - 1; i >= 0; --i) {
         std::uint16_t mark = m;
         if (i > 0)
-            mark = (m & MARK_RELOCATED) ? static_cast<std::uint16_t>(m | (MARK_BYTE1 << (i - 1))) : 0;
+            mark =
+                (m & MARK_RELOCATED) ? static_cast<std::uint16_t>(m | (MARK_BYTE1 << (i - 1))) : 0;
         list_byte(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)), mark);
     }
 }

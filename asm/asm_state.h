@@ -12,8 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "name_index.h"
 #include "file_handle.h"
+#include "name_index.h"
 
 struct Area;
 struct Bank;
@@ -92,10 +92,9 @@ struct Bank {
 };
 
 struct Mnemonic {
-    Mnemonic *next = nullptr;
     const char *name = "";
     std::uint8_t kind = 0;
-    std::uint8_t flags = 0;         // 0x20: last entry of the table
+    std::uint8_t flags = 0;         // MNEMONIC_LAST_ROW on the last entry of the table
     std::uint32_t value = 0;
 };
 

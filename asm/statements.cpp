@@ -61,7 +61,7 @@ void data_directive(const Mnemonic &m) {
         // A selected byte is one byte: it cannot fill a word.
         if ((e.reloc_flags & R_FORM_MASK) == R_BYTE_SELECT && size == 2)
             raise_error('o');
-        emit_rel(size, e, 0);
+        emit_rel(size, e, R_NORMAL);
     } while ((c = skip_blanks()) == ',');
     unget_char(c);
 }

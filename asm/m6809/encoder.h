@@ -20,5 +20,5 @@ void emit_pc_offset(const Expr &operand);
 void emit_pc_relative(const Expr &operand);
 
 void assemble_setdp();
-// The line's cycle count from the bytes it listed; as.cycle_info stays 0x80 when none.
+// The line's cycle count from the bytes it listed; as.cycle_info stays CYCLE_NO_COUNT when none.
 void compute_cycle_count();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "expr.h"
 #include "messages.h"
 #include "output/text_out.h"
 #include "relocation.h"
@@ -190,7 +191,7 @@ void object_page_record(const Area &area, const Expr &e, int mode) {
     reserve_record_room(1000, 1000);
     append_text(area.number, as.value_bytes);
     append_text(static_cast<std::uint32_t>(e.value), as.value_bytes);
-    if (e.external || e.area || e.symbol) {
+    if (has_base(e)) {
         std::uint32_t index = entry_index(e, mode, true, MSG_NULL_POINTER_PAGE);
         append_reloc(static_cast<std::uint32_t>(mode) & R_MODE_BYTE, 1);
         append_reloc(value_position(), 1);

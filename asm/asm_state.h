@@ -126,6 +126,11 @@ enum : std::uint8_t {
     LIST_VALUE = 5,
 };
 
+// What a source line longer than LINE_READ_MAX characters had past them (the reader looks, the
+// line loop judges): nothing, only blanks, a comment (or text the assembler would not read:
+// after a NUL), or text.
+enum : std::uint8_t { LINE_REST_NONE, LINE_REST_BLANKS, LINE_REST_COMMENT, LINE_REST_TEXT };
+
 // `cycle_info`: the line's instruction cycle count for the listing. A value with the bit
 // CYCLE_NO_COUNT set shows no count.
 inline constexpr int CYCLE_NO_COUNT = 0x80;       // set before every statement
@@ -148,7 +153,7 @@ inline constexpr int MAX_SOURCE_FILES = 6;
 inline constexpr int MAX_INCLUDE_DEPTH = 6;
 inline constexpr int MAX_COND_DEPTH = 10;
 inline constexpr std::size_t LINE_BUFFER_SIZE = 256;   // 255 characters and NUL
-inline constexpr std::size_t LINE_READ_MAX = 127;       // characters per physical read
+inline constexpr std::size_t LINE_READ_MAX = 127;       // characters of a line assembled
 inline constexpr std::size_t NAME_MAX_CHARS = 79;
 inline constexpr std::size_t LIST_BYTES_MAX = 128;
 inline constexpr int SIZE_BITS_WORDS = 512;
@@ -208,6 +213,8 @@ struct AsmState {
     std::array<char, LINE_BUFFER_SIZE> line_buffer{};
     std::array<char, LINE_BUFFER_SIZE> raw_line{};
     std::size_t line_pos = 0;              // read position in line_buffer
+    std::uint8_t line_rest = LINE_REST_NONE;
+    bool line_end_reached = false;         // the statements read on to the end of the line
     const char *listed_text = nullptr;     // raw_line, or line_buffer with -b
 
     // Values (16-bit here).

@@ -99,11 +99,6 @@ void parse_command_line(int argc, char **argv) {
         print_usage(1);
 }
 
-void out_of_space() {
-    std::fputs(MSG_OUT_OF_SPACE, stderr);
-    fatal_exit(3);
-}
-
 void start_pass(int pass) {
     as.pass_index = pass;
     as.error_count = 0;
@@ -150,10 +145,19 @@ void trace_substitution(const char *line_before) {
         list_define_trace(line_before);
 }
 
+// A line is assembled on its first 127 characters. What was cut off is lost silently when it is
+// only blanks or a comment, or when the statements ended before the cut; otherwise the cut went
+// through a statement.
+void check_cut_line() {
+    if (as.line_rest == LINE_REST_TEXT && as.line_end_reached)
+        raise_error('q');
+}
+
 void assemble_source_line(bool substituted) {
     as.list_byte_count = 0;
     clear_line_errors();
     as.line_pos = 0;
+    as.line_end_reached = false;
     if (!substituted)
         raise_error('s');
     // ";!" lines are meant for the linker: they go to the object file unchanged.
@@ -163,6 +167,7 @@ void assemble_source_line(bool substituted) {
     as.cycle_info = CYCLE_NO_COUNT;
     try {
         assemble_line();
+        check_cut_line();
     } catch (const StatementAbandoned &) {
         // error q: the rest of the statement is dropped, the line is finished as usual
     }
@@ -222,13 +227,17 @@ void close_files() {
 } // namespace
 
 int run_assembler(int argc, char **argv) {
-    as = AsmState{};
-    std::set_new_handler(out_of_space);
     int status;
     try {
+        as = AsmState{};
         status = assemble(argc, argv);
     } catch (const AssemblerExit &fatal) {
         status = fatal.status;
+    } catch (const std::bad_alloc &) {
+        // Memory ran out: fatal. Caught here rather than in a new-handler, so that allocations
+        // that may fail (a sort's buffer) simply fall back to less memory.
+        std::fputs(MSG_OUT_OF_SPACE, stderr);
+        status = 3;
     }
     close_files();
     return status;

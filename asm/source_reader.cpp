@@ -1,6 +1,5 @@
 #include "source_reader.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -40,42 +39,63 @@ bool refill(SourceFile &src) {
     return src.read_end != 0;
 }
 
-// Reads one piece of `src` into the line buffer: at most 127 characters, up to and including
-// a newline; CR and LF are dropped wherever they stand. The file is read in large blocks and
-// the newline found with memchr, so a line costs one short copy; the pieces are exactly those
-// of a character-by-character read (a piece may span two blocks).
-bool read_piece(SourceFile &src) {
+// What the line has past its first 127 characters, with one more character seen the way the
+// lexer would read it: blanks go on, a comment (or a character the lexer stops at) or text
+// decides.
+std::uint8_t rest_with(char c) {
+    const int seen = c & 0x7F;
+    if (seen == ' ' || seen == '\t')
+        return LINE_REST_BLANKS;
+    if (seen == ';' || seen == 0)
+        return LINE_REST_COMMENT;
+    return LINE_REST_TEXT;
+}
+
+// Reads the next physical line of `src`, up to and including its newline, into the line buffer:
+// its first 127 characters, with CR and LF dropped wherever they stand. What lies past them is
+// read and dropped, and noted in as.line_rest. The file is read in large blocks and the newline
+// found with memchr, so a line costs one short copy (a line may span two blocks).
+bool read_line(SourceFile &src) {
     if (!src.file)
         return false;
     char *out = as.line_buffer.data();
-    std::size_t read = 0;
     std::size_t kept = 0;
+    bool read_any = false;
     bool newline = false;
-    while (read < LINE_READ_MAX && !newline) {
+    std::uint8_t rest = LINE_REST_NONE;
+    while (!newline) {
         if (src.read_pos == src.read_end && !refill(src))
             break;
+        read_any = true;
         const char *from = src.read_buffer.data() + src.read_pos;
-        std::size_t take = std::min(src.read_end - src.read_pos, LINE_READ_MAX - read);
+        std::size_t take = src.read_end - src.read_pos;
         if (const void *nl = std::memchr(from, '\n', take)) {
             take = static_cast<std::size_t>(static_cast<const char *>(nl) - from) + 1;
             newline = true;
         }
-        // The piece holds no LF before its end; a line without CR is copied in one piece.
+        src.read_pos += take;
         std::size_t text = newline ? take - 1 : take;
-        if (!std::memchr(from, '\r', text)) {
+        if (kept + text <= LINE_READ_MAX && !std::memchr(from, '\r', text)) {
             std::memcpy(out + kept, from, text);
             kept += text;
-        } else {
-            for (std::size_t i = 0; i < text; ++i)
-                if (from[i] != '\r')
-                    out[kept++] = from[i];
+            continue;
         }
-        read += take;
-        src.read_pos += take;
+        for (std::size_t i = 0; i < text; ++i) {
+            if (from[i] == '\r')
+                continue;
+            if (kept < LINE_READ_MAX)
+                out[kept++] = from[i];
+            else if (rest <= LINE_REST_BLANKS)
+                rest = rest_with(from[i]);
+        }
     }
     out[kept] = '\0';
-    if (read == 0)
+    if (!read_any)
         return false;
+    // Past a NUL the lexer reads nothing: whatever was cut off goes unread anyway.
+    if (rest != LINE_REST_NONE && std::strlen(out) < kept)
+        rest = LINE_REST_COMMENT;
+    as.line_rest = rest;
     ++src.line_number;
     return true;
 }
@@ -90,15 +110,15 @@ void close_innermost_include() {
         as.page_line = 60;
 }
 
-bool read_next_piece() {
+bool read_next_line() {
     for (;;) {
         if (as.include_depth >= 0) {
-            if (read_piece(as.include_stack[static_cast<std::size_t>(as.include_depth)]))
+            if (read_line(as.include_stack[static_cast<std::size_t>(as.include_depth)]))
                 return true;
             close_innermost_include();
             continue;
         }
-        if (read_piece(current_source_file()))
+        if (read_line(current_source_file()))
             return true;
         if (++as.current_source >= as.source_count)
             return false;
@@ -134,7 +154,7 @@ void start_reading() {
 bool read_source_line() {
     if (as.current_source >= as.source_count)
         return false;
-    if (!read_next_piece())
+    if (!read_next_line())
         return false;
     std::memcpy(as.raw_line.data(), as.line_buffer.data(), std::strlen(as.line_buffer.data()) + 1);
     as.line_pos = 0;

@@ -310,7 +310,15 @@ void assign_symbol(const std::string &name, int kind) {
 void assemble_line() {
     as.list_value = location();
     as.list_mode = LIST_SOURCE;
-    for (int c = next_item(); c != 0; c = next_item())
-        if (!statement(c))
+    for (;;) {
+        int c = skip_blanks();
+        if (c == ';') // a comment: the rest of the line is not read
             return;
+        if (c == 0) {
+            as.line_end_reached = as.line_buffer[as.line_pos] == '\0';
+            return;
+        }
+        if (!statement(c)) // the statement leaves the rest of the line unread
+            return;
+    }
 }

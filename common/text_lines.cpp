@@ -2,17 +2,38 @@
 
 #include <algorithm>
 
-bool read_line_piece(std::FILE *file, std::size_t max_chars, std::string &piece) {
-    piece.clear();
-    while (piece.size() < max_chars) {
-        int c = std::getc(file);
-        if (c == EOF)
-            break;
-        piece.push_back(static_cast<char>(c));
+namespace {
+
+bool is_blank(int c) { return c == ' ' || c == '\t'; }
+
+} // namespace
+
+bool read_line(std::FILE *file, std::string &line, std::size_t keep_max, bool nul_ends_line) {
+    line.clear();
+    bool read_any = false;
+    bool text_ended = false;      // a NUL ended the text
+    bool dropped_text = false;    // a character other than a blank was dropped past keep_max
+    for (int c; (c = std::getc(file)) != EOF;) {
+        read_any = true;
         if (c == '\n')
             break;
+        if (c == '\r' || text_ended)
+            continue;
+        if (c == '\0' && nul_ends_line) {
+            text_ended = true;
+            continue;
+        }
+        if (line.size() < keep_max)
+            line.push_back(static_cast<char>(c));
+        else if (!is_blank(c))
+            dropped_text = true;
     }
-    return !piece.empty();
+    // Blanks at the end of the kept text are trailing blanks of the line only when nothing but
+    // blanks was dropped after them.
+    if (!dropped_text)
+        while (!line.empty() && is_blank(static_cast<unsigned char>(line.back())))
+            line.pop_back();
+    return read_any;
 }
 
 void remove_line_ends(std::string &line) {

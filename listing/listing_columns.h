@@ -4,7 +4,12 @@
 
 #include "listing_layout.h"
 
+#include <cstddef>
 #include <string>
+
+// A listing line is read whole: kavasm writes none longer than a few hundred characters, and
+// text past this many is dropped so that a file without line ends cannot exhaust memory.
+inline constexpr std::size_t LISTING_LINE_MAX = 1 << 20;
 
 // The character in 1-based `column` of `line` as 0..255, or -1 past the end of the line.
 inline int column_char(const std::string &line, int column) {

@@ -14,10 +14,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
+#include <new>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -192,10 +192,6 @@ FlagLetters put_symbol_entry(TextLine &line, const Symbol &s) {
     return flag_letters(s);
 }
 
-struct FreeDeleter {
-    void operator()(void *p) const { std::free(p); }
-};
-
 // The name travels with the reference so that comparisons do not reach into the symbols.
 struct SortEntry {
     const char *name;
@@ -205,30 +201,37 @@ struct SortEntry {
 // Plain ascending order of unsigned byte values; letter case matters.
 bool name_before(const SortEntry &a, const SortEntry &b) { return std::strcmp(a.name, b.name) < 0; }
 
-// Returns false when there was no room to sort the table (the message stands in its place).
-bool write_symbols(std::FILE *f) {
+// Room to sort `count` symbols. Without it the table cannot be written: the file says so where
+// the table stops, and the assembly ends like any other run out of memory ("Out of space!",
+// status 3), never as a success with the table missing.
+std::vector<SortEntry> sort_room(std::FILE *f, std::size_t count) {
+    std::vector<SortEntry> table;
+    try {
+        table.reserve(count);
+    } catch (const std::bad_alloc &) {
+        std::fputs(MSG_NO_ROOM_TO_SORT, f);
+        throw;
+    }
+    return table;
+}
+
+void write_symbols(std::FILE *f) {
     std::size_t count = 0;
     for (Symbol *chain : as.symbol_chains)
         for (Symbol *s = chain; s; s = s->next)
             count += s != as.dot ? 1 : 0;
     if (count == 0)
-        return true;
+        return;
 
-    // Taken from the C heap, not the C++ one: running out here is reported in the table, not
-    // fatal to the whole assembly.
-    std::unique_ptr<SortEntry[], FreeDeleter> table(
-        static_cast<SortEntry *>(std::malloc(count * sizeof(SortEntry))));
-    if (!table) {
-        std::fputs(MSG_NO_ROOM_TO_SORT, f);
-        return false;
-    }
-    std::size_t n = 0;
+    std::vector<SortEntry> table = sort_room(f, count);
     for (Symbol *chain : as.symbol_chains)
-        for (Symbol *s = chain; s && n < count; s = s->next)
+        for (Symbol *s = chain; s; s = s->next)
             if (s != as.dot)
-                table[n++] = SortEntry{s->name, s};
-    // Stable, so names that compare equal keep their table order, as exchange passes would.
-    std::stable_sort(table.get(), table.get() + n, name_before);
+                table.push_back(SortEntry{s->name, s});
+    // Stable, so names that compare equal keep their table order, as exchange passes would. Its
+    // buffer is optional: without room for one it sorts in place, more slowly.
+    std::stable_sort(table.begin(), table.end(), name_before);
+    const std::size_t n = table.size();
 
     // Lines are built whole and written before each page check, which may start a page.
     TextLine line;
@@ -247,7 +250,6 @@ bool write_symbols(std::FILE *f) {
     }
     line.put('\n');
     line.write_to(f);
-    return true;
 }
 
 void write_area_entry(std::FILE *f, const Area &a) {
@@ -380,8 +382,7 @@ void list_symbol_table(std::FILE *file) {
     if (file == as.symbol_file.get())
         as.page_number = 0;
     page_check(file, 1);
-    if (!write_symbols(file))
-        return; // no room for the sort: the area table is left out too
+    write_symbols(file);
     start_table_page(file, MSG_AREA_TABLE);
     write_areas(file);
 }

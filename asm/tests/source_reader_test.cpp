@@ -64,21 +64,22 @@ struct BlockCase {
     std::vector<std::string> texts; // the lines the tail gives
 };
 
-TEST(Reader, LinesAcrossReadBlocksComeOutAsFromACharacterReader) {
+TEST(Reader, APhysicalLineIsOneLineAcrossReadBlocks) {
     const std::size_t B = SOURCE_READ_BLOCK;
     const BlockCase cases[] = {
         {"200 characters over the boundary", B - 50, std::string(200, 'A') + "\n",
-         {std::string(127, 'A'), std::string(73, 'A')}},
+         {std::string(127, 'A')}},
         {"CR at the end of a block, LF in the next", B - 4, "abc\r\ndef\n", {"abc", "def"}},
         {"127 characters end with the block", B - 127, std::string(127, 'B') + "\nnext\n",
-         {std::string(127, 'B'), "", "next"}},
+         {std::string(127, 'B'), "next"}},
+        {"127 characters and CR LF", B - 10, std::string(127, 'B') + "\r\nnext\n",
+         {std::string(127, 'B'), "next"}},
         {"last line without newline in the next block", B - 3, "xy\nz", {"xy", "z"}},
-        {"a CR counts towards the 127", B - 60,
+        {"a CR does not count towards the 127", B - 60,
          std::string(60, 'C') + "\r" + std::string(70, 'D') + "\n",
-         {std::string(60, 'C') + std::string(66, 'D'), std::string(4, 'D')}},
-        {"a CR before the boundary counts towards the 127", B - 60,
-         std::string(30, 'C') + "\r" + std::string(100, 'D') + "\n",
-         {std::string(30, 'C') + std::string(96, 'D'), std::string(4, 'D')}},
+         {std::string(60, 'C') + std::string(67, 'D')}},
+        {"a line over three blocks", B - 10, std::string(2 * B + 20, 'E') + "\nlast\n",
+         {std::string(127, 'E'), "last"}},
         {"second boundary", 2 * B - 10, std::string(20, 'E') + "\n", {std::string(20, 'E')}},
     };
     for (const BlockCase &c : cases) {
@@ -91,6 +92,30 @@ TEST(Reader, LinesAcrossReadBlocksComeOutAsFromACharacterReader) {
             EXPECT_EQ(got.text, c.texts[i]) << c.what << ", line " << i;
             EXPECT_EQ(got.number, filler_lines + i + 1) << c.what << ", line " << i;
         }
+    }
+}
+
+// What a line longer than 127 characters had past them, read the way the lexer reads.
+TEST(Reader, WhatACutLineLeftOut) {
+    const std::string code(127, 'a');
+    struct Case {
+        const char *what;
+        std::string line;
+        std::uint8_t rest;
+    };
+    const Case cases[] = {
+        {"short", " .byte 1", LINE_REST_NONE},
+        {"exactly 127", code, LINE_REST_NONE},
+        {"blanks", code + " \t \r", LINE_REST_BLANKS},
+        {"a comment after blanks", code + "   ; c", LINE_REST_COMMENT},
+        {"a comment with bit 7", code + "\xBB c", LINE_REST_COMMENT},
+        {"text", code + " x ; c", LINE_REST_TEXT},
+        {"text after a NUL the lexer stops at", "a" + std::string(1, '\0') + code + "x",
+         LINE_REST_COMMENT},
+    };
+    for (const Case &c : cases) {
+        read_all_lines(c.line + "\n");
+        EXPECT_EQ(as.line_rest, c.rest) << c.what;
     }
 }
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 TEST(CharClass, ClassBytesOfEachGroup) {
     struct Case { int c; std::uint8_t cls; };
@@ -28,22 +30,39 @@ TEST(CharClass, FoldCaseOnlyChangesCapitals) {
     EXPECT_EQ(fold('['), '[');
 }
 
-TEST(TextLines, LongLinesComeInPiecesAndLinesAreCleaned) {
+struct ReadLineCase {
+    const char *what;
+    std::string text;        // the file
+    std::size_t keep_max;
+    bool nul_ends_line;
+    std::vector<std::string> lines;
+};
+
+std::vector<std::string> lines_read(const ReadLineCase &c) {
     FileHandle f(std::tmpfile());
-    ASSERT_TRUE(f);
-    std::string text = std::string(200, 'x') + "\r\nab \t\r\n\rc\rd\n";
-    std::fwrite(text.data(), 1, text.size(), f.get());
+    std::fwrite(c.text.data(), 1, c.text.size(), f.get());
     std::rewind(f.get());
-    std::string piece;
-    ASSERT_TRUE(read_line_piece(f.get(), 127, piece));
-    EXPECT_EQ(piece.size(), 127u);
-    ASSERT_TRUE(read_line_piece(f.get(), 127, piece));
-    EXPECT_EQ(piece, std::string(73, 'x') + "\r\n");
-    ASSERT_TRUE(read_line_piece(f.get(), 127, piece));
-    clean_line(piece);
-    EXPECT_EQ(piece, "ab");
-    ASSERT_TRUE(read_line_piece(f.get(), 127, piece));
-    clean_line(piece);
-    EXPECT_EQ(piece, "cd");
-    EXPECT_FALSE(read_line_piece(f.get(), 127, piece));
+    std::vector<std::string> lines;
+    for (std::string line; read_line(f.get(), line, c.keep_max, c.nul_ends_line);)
+        lines.push_back(line);
+    return lines;
+}
+
+TEST(TextLines, APhysicalLineIsOneLine) {
+    const std::string x200(200, 'x');
+    const ReadLineCase cases[] = {
+        {"a long line is one line", x200 + "\r\nnext\n", 1000, false, {x200, "next"}},
+        {"the text past the limit is dropped", x200 + "\nnext\n", 127, false,
+         {std::string(127, 'x'), "next"}},
+        {"CR and LF wherever they stand, then trailing blanks", "ab \t\r\n\rc\rd\n", 127, false,
+         {"ab", "cd"}},
+        {"blanks before dropped text are no trailing blanks", "ab  cd\nef    \n", 4, false,
+         {"ab  ", "ef"}},
+        {"empty lines and a last line without newline", "\n\r\nend", 127, false, {"", "", "end"}},
+        {"NUL bytes kept", std::string("a\0b \n", 5), 127, false, {std::string("a\0b", 3)}},
+        {"a NUL ends the text", std::string("S1 \0 x y\nS9\n", 12), 127, true, {"S1", "S9"}},
+        {"empty file", "", 127, false, {}},
+    };
+    for (const ReadLineCase &c : cases)
+        EXPECT_EQ(lines_read(c), c.lines) << c.what;
 }

@@ -319,3 +319,25 @@ TEST(ListingWriter, LargeSymbolTableIsSorted) {
     EXPECT_EQ(names.front(), "s0");
     EXPECT_EQ(names.back(), "s9999");
 }
+
+// A line longer than 127 characters is listed once, as the assembler saw it: its first 127
+// characters under its own line number, with error q when a statement was cut.
+TEST(ListingWriter, ALongLineIsListedAsAssembled) {
+    std::string ones;
+    for (int i = 0; i < 70; ++i)
+        ones += "1,";
+    const std::string cut = " .byte " + ones + "1";
+    const std::string comment = "; " + std::string(200, '-');
+    Assembly a = assemble(cut + "\n" + comment + "\n .byte 2\n", {"-l", "-p"});
+    std::vector<std::string> numbered; // the lines that carry a line number
+    for (const std::string &line : split_lines(a.listing.substr(0, a.listing.find('\f', 1))))
+        if (line.size() > 32 && line[31] == ' ' && line[30] >= '0' && line[30] <= '9')
+            numbered.push_back(line);
+    ASSERT_EQ(numbered.size(), 3u) << a.listing;
+    EXPECT_EQ(numbered[0].substr(0, 2), "q ");
+    EXPECT_EQ(numbered[0].substr(26, 6), "    1 ");
+    EXPECT_EQ(numbered[0].substr(32), cut.substr(0, 127));
+    EXPECT_EQ(numbered[1].substr(0, 32), std::string(30, ' ') + "2 ");
+    EXPECT_EQ(numbered[1].substr(32), comment.substr(0, 127));
+    EXPECT_EQ(numbered[2].substr(26), "    3  .byte 2");
+}

@@ -214,7 +214,6 @@ struct AsmState {
     std::array<char, LINE_BUFFER_SIZE> raw_line{};
     std::size_t line_pos = 0;              // read position in line_buffer
     std::uint8_t line_rest = LINE_REST_NONE;
-    bool line_end_reached = false;         // the statements read on to the end of the line
     const char *listed_text = nullptr;     // raw_line, or line_buffer with -b
 
     // Values (16-bit here).

@@ -145,19 +145,10 @@ void trace_substitution(const char *line_before) {
         list_define_trace(line_before);
 }
 
-// A line is assembled on its first 127 characters. What was cut off is lost silently when it is
-// only blanks or a comment, or when the statements ended before the cut; otherwise the cut went
-// through a statement.
-void check_cut_line() {
-    if (as.line_rest == LINE_REST_TEXT && as.line_end_reached)
-        raise_error('q');
-}
-
 void assemble_source_line(bool substituted) {
     as.list_byte_count = 0;
     clear_line_errors();
     as.line_pos = 0;
-    as.line_end_reached = false;
     if (!substituted)
         raise_error('s');
     // ";!" lines are meant for the linker: they go to the object file unchanged.
@@ -167,7 +158,6 @@ void assemble_source_line(bool substituted) {
     as.cycle_info = CYCLE_NO_COUNT;
     try {
         assemble_line();
-        check_cut_line();
     } catch (const StatementAbandoned &) {
         // error q: the rest of the statement is dropped, the line is finished as usual
     }

@@ -310,15 +310,13 @@ void assign_symbol(const std::string &name, int kind) {
 void assemble_line() {
     as.list_value = location();
     as.list_mode = LIST_SOURCE;
-    for (;;) {
-        int c = skip_blanks();
-        if (c == ';') // a comment: the rest of the line is not read
+    int c;
+    // A comment ends the line's statements, and so may a statement: the rest is not read.
+    while ((c = skip_blanks()) != 0)
+        if (c == ';' || !statement(c))
             return;
-        if (c == 0) {
-            as.line_end_reached = as.line_buffer[as.line_pos] == '\0';
-            return;
-        }
-        if (!statement(c)) // the statement leaves the rest of the line unread
-            return;
-    }
+    // The statements read on to the end of a line the reader cut short (of text, not blanks or
+    // a comment): the cut went through them.
+    if (as.line_rest == LINE_REST_TEXT && as.line_buffer[as.line_pos] == '\0')
+        raise_q();
 }

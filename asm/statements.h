@@ -6,8 +6,8 @@
 
 #include "asm_state.h"
 
-// Assembles the statements of the line in `as.line_buffer`. Sets as.line_end_reached when they
-// read on to the end of the line rather than stopping at a comment or before.
+// Assembles the statements of the line in `as.line_buffer`. A line cut short by the reader gets
+// error q when its statements read on to the cut rather than stopping at a comment or before.
 void assemble_line();
 // name = expr, and .equ and its relatives: kind ASSIGN_PLAIN, ASSIGN_GLOBAL or ASSIGN_LOCAL.
 void assign_symbol(const std::string &name, int kind);

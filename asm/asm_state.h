@@ -9,10 +9,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "file_handle.h"
 #include "name_index.h"
-#include "text_lines.h"
 
 struct Area;
 struct Bank;
@@ -62,6 +63,7 @@ enum : std::uint16_t {
     AREA_DSEG = 0x4040,
     AREA_BANK = 0x8080,
     AREA_ABS_BIT = 0x0008,  // the absolute attribute value
+    AREA_UNIT_MASK = 0x0003, // bytes per address unit - 1 (always 0 here)
     AREA_USED = 0x0100,     // set once any byte is emitted into the area
 };
 
@@ -90,10 +92,9 @@ struct Bank {
 };
 
 struct Mnemonic {
-    Mnemonic *next = nullptr;
     const char *name = "";
     std::uint8_t kind = 0;
-    std::uint8_t flags = 0;         // 0x20: last entry of the table
+    std::uint8_t flags = 0;         // MNEMONIC_LAST_ROW on the last entry of the table
     std::uint32_t value = 0;
 };
 
@@ -125,13 +126,24 @@ enum : std::uint8_t {
     LIST_VALUE = 5,
 };
 
+// What a source line longer than LINE_READ_MAX characters had past them (the reader looks, the
+// line loop judges): nothing, only blanks, a comment (or text the assembler would not read:
+// after a NUL), or text.
+enum : std::uint8_t { LINE_REST_NONE, LINE_REST_BLANKS, LINE_REST_COMMENT, LINE_REST_TEXT };
+
+// `cycle_info`: the line's instruction cycle count for the listing. A value with the bit
+// CYCLE_NO_COUNT set shows no count.
+inline constexpr int CYCLE_NO_COUNT = 0x80;       // set before every statement
+inline constexpr int CYCLE_UNKNOWN_KIND = 0xFE;   // an instruction kind the encoder does not know
+inline constexpr int CYCLE_SETDP = 0xFF;          // .setdp, which emits no code
+
 // A command-line source file or an open include file.
 struct SourceFile {
     std::string name;               // full name as opened (at most 79 characters)
     FileHandle file;
     int dir_length = 0;
     std::uint16_t line_number = 0;
-    // Bytes read ahead from `file` in large blocks; lines are cut from here (the lexer).
+    // Bytes read ahead from `file` in large blocks; lines are cut from here (the source reader).
     std::vector<char> read_buffer;
     std::size_t read_pos = 0;
     std::size_t read_end = 0;
@@ -141,11 +153,25 @@ inline constexpr int MAX_SOURCE_FILES = 6;
 inline constexpr int MAX_INCLUDE_DEPTH = 6;
 inline constexpr int MAX_COND_DEPTH = 10;
 inline constexpr std::size_t LINE_BUFFER_SIZE = 256;   // 255 characters and NUL
-inline constexpr std::size_t LINE_READ_MAX = 127;       // characters per physical read
+inline constexpr std::size_t LINE_READ_MAX = 127;       // characters of a line assembled
 inline constexpr std::size_t NAME_MAX_CHARS = 79;
 inline constexpr std::size_t LIST_BYTES_MAX = 128;
 inline constexpr int SIZE_BITS_WORDS = 512;
 inline constexpr int HASH_CHAINS = 64;
+
+// Temporary labels are found through one index keyed by scope and number, so that a scope with
+// thousands of them costs nothing per look-up; each scope still keeps its own list.
+struct TempKey {
+    const Symbol *scope;
+    std::int32_t number;
+    bool operator==(const TempKey &) const = default;
+};
+struct TempKeyHash {
+    std::size_t operator()(const TempKey &k) const {
+        return std::hash<const void *>()(k.scope) ^
+               (static_cast<std::size_t>(k.number) * 0x9E3779B97F4A7C15ull);
+    }
+};
 
 struct AsmState {
     // Options, from the command line.
@@ -187,6 +213,7 @@ struct AsmState {
     std::array<char, LINE_BUFFER_SIZE> line_buffer{};
     std::array<char, LINE_BUFFER_SIZE> raw_line{};
     std::size_t line_pos = 0;              // read position in line_buffer
+    std::uint8_t line_rest = LINE_REST_NONE;
     const char *listed_text = nullptr;     // raw_line, or line_buffer with -b
 
     // Values (16-bit here).
@@ -207,13 +234,14 @@ struct AsmState {
 
     // Tables. The chains keep the order the object file shows; the indexes make look-ups fast.
     std::array<Symbol *, HASH_CHAINS> symbol_chains{};
-    std::array<Mnemonic *, HASH_CHAINS> mnemonic_chains{};
     Area *area_list = nullptr;             // head: the newest area
     Bank *bank_list = nullptr;
     Define *define_list = nullptr;
     NameIndex<Symbol> symbol_index;
     ShortNameIndex<Mnemonic> mnemonic_index;
     NameIndex<Define> define_index;
+    std::unordered_map<TempKey, TempSymbol *, TempKeyHash> temp_index;
+    std::string folded_key;                // reused by look-ups that fold case: no allocation
     int active_defines = 0;
     std::deque<Symbol> symbol_store;
     std::deque<TempSymbol> temp_store;
@@ -237,7 +265,7 @@ struct AsmState {
     std::array<std::uint8_t, LIST_BYTES_MAX> list_bytes{};
     std::array<std::uint16_t, LIST_BYTES_MAX> list_byte_marks{};
     int list_byte_count = 0;
-    int cycle_info = 0x80;                 // bit 0x80: no cycle count
+    int cycle_info = CYCLE_NO_COUNT;
     int nlist_depth = 0;
     unsigned page_line = 60;
     unsigned page_number = 0;

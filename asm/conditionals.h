@@ -1,11 +1,8 @@
-// Conditional assembly and .define text substitution.
+// Conditional assembly: .if and its relatives, .else and .endif switch whole lines off.
 #pragma once
 
 #include "asm_state.h"
 
-// false when the line would grow beyond 255 characters (or substitutes without end).
-bool substitute_line();
+// Runs one of the conditional directives; called for every line that holds one, also while
+// lines are skipped. The rest of the line is not read.
 void conditional_directive(const Mnemonic &m);
-void define_directive(const Mnemonic &m);
-void reset_defines();   // every entry inactive (pass start)
-Define *find_define(std::string_view name);

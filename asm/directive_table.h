@@ -1,40 +1,130 @@
-// The directive rows of the mnemonic table (they come before the 6809 rows). The attribute
-// keywords of .area (kind 8) and .bank (kind 10) live here too, though they are no operations.
+// The directive rows of the mnemonic table (they come before the 6809 rows), with the names of
+// their kinds and values. The attribute keywords of .area and .bank live here too, though they
+// are no operations.
 #pragma once
 
+#include <cstdint>
+
+#include "asm_state.h"
 #include "mnemonic_row.h"
 
+// Directive kinds.
+enum : std::uint8_t {
+    DIR_PAGE = 3,
+    DIR_TITLE = 4,
+    DIR_MODULE = 5,
+    DIR_INCLUDE = 6,
+    DIR_AREA = 7,
+    DIR_AREA_ATTR = 8, // keyword inside .area ( ): the value holds the area flags it sets
+    DIR_BANK = 9,
+    DIR_BANK_ATTR = 10, // keyword inside .bank ( ): the value is the BANK_* flag it gives
+    DIR_ORG = 11,
+    DIR_RADIX = 12,
+    DIR_GLOBL = 13,
+    DIR_LOCAL = 14,
+    DIR_COND = 15,
+    DIR_LIST = 16,
+    DIR_EQU = 17,
+    DIR_DATA = 18,  // the value is the size of an item in bytes
+    DIR_BLOCK = 19, // the value is the size of a reserved unit in bytes
+    DIR_ASCII = 20,
+    DIR_DEFINE = 21,
+    DIR_EVEN = 22,
+    DIR_MSG = 23,
+    DIR_ERROR = 24,
+    DIR_END = 27,
+    DIR_SETDP = 80, // carried out by the 6809 encoder
+};
+
+// Values of the directive rows, by kind.
+enum : std::uint8_t { TITLE_MAIN = 0, TITLE_SUB = 1 };
+enum : std::uint8_t {
+    COND_IF = 0,
+    COND_ELSE = 1,
+    COND_ENDIF = 2,
+    COND_IFDEF = 3,
+    COND_IFNDEF = 4,
+    COND_IFGT = 5,
+    COND_IFLT = 6,
+    COND_IFGE = 7,
+    COND_IFLE = 8,
+    COND_IFEQ = 9,
+    COND_IFNE = 10,
+};
+enum : std::uint8_t { LISTING_ON = 0, LISTING_OFF = 1 };
+enum : std::uint8_t { ASSIGN_PLAIN = 0, ASSIGN_GLOBAL = 1, ASSIGN_LOCAL = 2 };
+enum : std::uint8_t { ASCII_PLAIN = 0, ASCII_LAST_MARKED = 1, ASCII_ZERO_ENDED = 2 };
+enum : std::uint8_t { DEFINE_ADD = 0, DEFINE_REMOVE = 1 };
+enum : std::uint8_t { ALIGN_EVEN = 0, ALIGN_ODD = 1 };
+enum : std::uint8_t { ERROR_ASSUME = 0, ERROR_ERROR = 1 };
+
 inline constexpr MnemonicRow directive_rows[] = {
-    {".page", 3, 0, 0},
-    {".title", 4, 0, 0},    {".sbttl", 4, 0, 1},
-    {".module", 5, 0, 0},
-    {".include", 6, 0, 0},
-    {".area", 7, 0, 0},
-    {"con", 8, 0, 0x0400},  {"ovr", 8, 0, 0x0404},  {"rel", 8, 0, 0x0800},
-    {"abs", 8, 0, 0x0808},  {"nopag", 8, 0, 0x1000}, {"pag", 8, 0, 0x1010},
-    {"cseg", 8, 0, 0x4000}, {"dseg", 8, 0, 0x4040}, {"bank", 8, 0, 0x8080},
-    {".bank", 9, 0, 0},
-    {"base", 10, 0, 1},     {"size", 10, 0, 2},     {"fsfx", 10, 0, 4},     {"map", 10, 0, 8},
-    {".org", 11, 0, 0},
-    {".radix", 12, 0, 0},
-    {".globl", 13, 0, 0},
-    {".local", 14, 0, 0},
-    {".if", 15, 0, 0},      {".else", 15, 0, 1},    {".endif", 15, 0, 2},   {".ifdef", 15, 0, 3},
-    {".ifndef", 15, 0, 4},  {".ifgt", 15, 0, 5},    {".iflt", 15, 0, 6},    {".ifge", 15, 0, 7},
-    {".ifle", 15, 0, 8},    {".ifeq", 15, 0, 9},    {".ifne", 15, 0, 10},
-    {".list", 16, 0, 0},    {".nlist", 16, 0, 1},
-    {".equ", 17, 0, 0},     {".gblequ", 17, 0, 1},  {".lclequ", 17, 0, 2},
-    {".byte", 18, 0, 1},    {".db", 18, 0, 1},      {".fcb", 18, 0, 1},
-    {".word", 18, 0, 2},    {".dw", 18, 0, 2},      {".fdb", 18, 0, 2},
-    {".blkb", 19, 0, 1},    {".ds", 19, 0, 1},      {".rmb", 19, 0, 1},     {".rs", 19, 0, 1},
-    {".blkw", 19, 0, 2},
-    {".ascii", 20, 0, 0},   {".ascis", 20, 0, 1},   {".asciz", 20, 0, 2},
-    {".str", 20, 0, 0},     {".strs", 20, 0, 1},    {".strz", 20, 0, 2},    {".fcc", 20, 0, 0},
-    {".define", 21, 0, 0},  {".undefine", 21, 0, 1},
-    {".even", 22, 0, 0},    {".odd", 22, 0, 1},
-    {".msg", 23, 0, 0},
-    {".assume", 24, 0, 0},  {".error", 24, 0, 1},
-    {".end", 27, 0, 0},
-    {".setdp", 80, 0, 0},
+    {".page", DIR_PAGE, 0, 0},
+    {".title", DIR_TITLE, 0, TITLE_MAIN},
+    {".sbttl", DIR_TITLE, 0, TITLE_SUB},
+    {".module", DIR_MODULE, 0, 0},
+    {".include", DIR_INCLUDE, 0, 0},
+    {".area", DIR_AREA, 0, 0},
+    {"con", DIR_AREA_ATTR, 0, AREA_CON},
+    {"ovr", DIR_AREA_ATTR, 0, AREA_OVR},
+    {"rel", DIR_AREA_ATTR, 0, AREA_REL},
+    {"abs", DIR_AREA_ATTR, 0, AREA_ABS},
+    {"nopag", DIR_AREA_ATTR, 0, AREA_NOPAG},
+    {"pag", DIR_AREA_ATTR, 0, AREA_PAG},
+    {"cseg", DIR_AREA_ATTR, 0, AREA_CSEG},
+    {"dseg", DIR_AREA_ATTR, 0, AREA_DSEG},
+    {"bank", DIR_AREA_ATTR, 0, AREA_BANK},
+    {".bank", DIR_BANK, 0, 0},
+    {"base", DIR_BANK_ATTR, 0, BANK_BASE},
+    {"size", DIR_BANK_ATTR, 0, BANK_SIZE},
+    {"fsfx", DIR_BANK_ATTR, 0, BANK_FSFX},
+    {"map", DIR_BANK_ATTR, 0, BANK_MAP},
+    {".org", DIR_ORG, 0, 0},
+    {".radix", DIR_RADIX, 0, 0},
+    {".globl", DIR_GLOBL, 0, 0},
+    {".local", DIR_LOCAL, 0, 0},
+    {".if", DIR_COND, 0, COND_IF},
+    {".else", DIR_COND, 0, COND_ELSE},
+    {".endif", DIR_COND, 0, COND_ENDIF},
+    {".ifdef", DIR_COND, 0, COND_IFDEF},
+    {".ifndef", DIR_COND, 0, COND_IFNDEF},
+    {".ifgt", DIR_COND, 0, COND_IFGT},
+    {".iflt", DIR_COND, 0, COND_IFLT},
+    {".ifge", DIR_COND, 0, COND_IFGE},
+    {".ifle", DIR_COND, 0, COND_IFLE},
+    {".ifeq", DIR_COND, 0, COND_IFEQ},
+    {".ifne", DIR_COND, 0, COND_IFNE},
+    {".list", DIR_LIST, 0, LISTING_ON},
+    {".nlist", DIR_LIST, 0, LISTING_OFF},
+    {".equ", DIR_EQU, 0, ASSIGN_PLAIN},
+    {".gblequ", DIR_EQU, 0, ASSIGN_GLOBAL},
+    {".lclequ", DIR_EQU, 0, ASSIGN_LOCAL},
+    {".byte", DIR_DATA, 0, 1},
+    {".db", DIR_DATA, 0, 1},
+    {".fcb", DIR_DATA, 0, 1},
+    {".word", DIR_DATA, 0, 2},
+    {".dw", DIR_DATA, 0, 2},
+    {".fdb", DIR_DATA, 0, 2},
+    {".blkb", DIR_BLOCK, 0, 1},
+    {".ds", DIR_BLOCK, 0, 1},
+    {".rmb", DIR_BLOCK, 0, 1},
+    {".rs", DIR_BLOCK, 0, 1},
+    {".blkw", DIR_BLOCK, 0, 2},
+    {".ascii", DIR_ASCII, 0, ASCII_PLAIN},
+    {".ascis", DIR_ASCII, 0, ASCII_LAST_MARKED},
+    {".asciz", DIR_ASCII, 0, ASCII_ZERO_ENDED},
+    {".str", DIR_ASCII, 0, ASCII_PLAIN},
+    {".strs", DIR_ASCII, 0, ASCII_LAST_MARKED},
+    {".strz", DIR_ASCII, 0, ASCII_ZERO_ENDED},
+    {".fcc", DIR_ASCII, 0, ASCII_PLAIN},
+    {".define", DIR_DEFINE, 0, DEFINE_ADD},
+    {".undefine", DIR_DEFINE, 0, DEFINE_REMOVE},
+    {".even", DIR_EVEN, 0, ALIGN_EVEN},
+    {".odd", DIR_EVEN, 0, ALIGN_ODD},
+    {".msg", DIR_MSG, 0, 0},
+    {".assume", DIR_ERROR, 0, ERROR_ASSUME},
+    {".error", DIR_ERROR, 0, ERROR_ERROR},
+    {".end", DIR_END, 0, 0},
+    {".setdp", DIR_SETDP, 0, 0},
 };
 static_assert(sizeof(directive_rows) / sizeof(directive_rows[0]) == 67);

@@ -1,103 +1,42 @@
+// The top of the assembler: every stage of a line's journey is called from here. A line is read
+// (source_reader), its defined names replaced (substitution), its statements assembled
+// (statements, which lex, evaluate and encode it and emit its bytes), and in the final pass
+// reported and listed (errors, output/listing).
 #include "driver.h"
 
 #include <climits>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <system_error>
 #include <new>
+#include <string_view>
 
 #include "asm_state.h"
 #include "char_class.h"
-#include "conditionals.h"
 #include "errors.h"
 #include "expr.h"
-#include "lexer.h"
-#include "machine.h"
+#include "file_names.h"
+#include "m6809/machine.h"
 #include "messages.h"
+#include "output/emit.h"
 #include "output/listing.h"
 #include "output/object_writer.h"
+#include "source_reader.h"
 #include "statements.h"
+#include "substitution.h"
 #include "tables.h"
 
 static_assert(sizeof(std::int32_t) * CHAR_BIT >= 32 && sizeof(int) * CHAR_BIT >= 32,
               "?Kavrix-Error-Size of INT32 is not 32 bits or larger.");
 
 AsmState as;
-bool (*include_filter)(const std::string &path) = nullptr;
-
-void fatal_exit(int status) {
-    std::fflush(stdout);
-    as.listing_file.reset();
-    as.object_file.reset();
-    as.symbol_file.reset();
-    for (auto &f : as.source_files)
-        f.file.reset();
-    for (auto &f : as.include_stack)
-        f.file.reset();
-    // Unwound to main, so that the assembler can also run in-process (the fuzzer does).
-    throw AssemblerExit{status};
-}
-
-void print_usage(int status) {
-    std::fprintf(stderr, "\nKavrix Assembler %s  (%s)\n\n", ASM_VERSION, CPU_NAME);
-    for (const char *line : USAGE_LINES)
-        std::fprintf(stderr, "%s\n", line);
-    fatal_exit(status);
-}
-
-int dir_prefix_length(std::string_view path) {
-    std::size_t start = 0;
-    for (char sep : {':', '/', '\\'}) {
-        std::size_t p = path.find_last_of(sep);
-        if (p != std::string_view::npos && p + 1 > start)
-            start = p + 1;
-    }
-    return static_cast<int>(start);
-}
-
-std::string make_file_name(std::string_view name, std::string_view extension, int &dir_length) {
-    if (name.size() > 75) {
-        std::fprintf(stderr, "File Specification %.*s is too long.", static_cast<int>(name.size()),
-                     name.data());
-        fatal_exit(3);
-    }
-    std::string built(name);
-    dir_length = dir_prefix_length(built);
-    std::size_t dot = built.find('.', static_cast<std::size_t>(dir_length));
-    std::string ext(extension);
-    if (ext.empty())
-        ext = dot != std::string::npos ? built.substr(dot + 1) : std::string(DEFAULT_EXTENSION);
-    if (dot != std::string::npos)
-        built.resize(dot);
-    built.push_back('.');
-    // The name buffer holds 79 characters.
-    for (char c : ext) {
-        if (built.size() >= NAME_MAX_CHARS)
-            break;
-        built.push_back(c);
-    }
-    return built;
-}
 
 namespace {
 
-FileHandle open_named_file(std::string_view name, std::string_view extension, bool write,
-                           std::string &built, int &dir_length) {
-    built = make_file_name(name, extension, dir_length);
-    // A directory opens for reading on some systems but holds no lines: it cannot be a source.
-    std::error_code ec;
-    FileHandle f(!write && std::filesystem::is_directory(built, ec)
-                     ? nullptr
-                     : std::fopen(built.c_str(), write ? "w" : "r"));
-    if (!f) {
-        std::fprintf(stderr, "%s: cannot %s.\n", built.c_str(), write ? "create" : "open");
-        fatal_exit(3);
-    }
-    as.current_file_name = built;
-    as.current_dir_len = dir_length;
-    return f;
+[[noreturn]] void print_usage(int status) {
+    std::fprintf(stderr, MSG_BANNER, ASM_VERSION, CPU_NAME);
+    for (const char *line : USAGE_LINES)
+        std::fprintf(stderr, "%s\n", line);
+    fatal_exit(status);
 }
 
 FileHandle create_output(std::string_view name, const char *extension) {
@@ -131,14 +70,9 @@ void apply_option(int letter) {
     }
 }
 
-void add_source_file(const char *arg) {
-    if (as.source_count == MAX_SOURCE_FILES) {
-        std::fprintf(stderr, "too many input files\n");
-        fatal_exit(3);
-    }
-    SourceFile &src = as.source_files[static_cast<std::size_t>(as.source_count)];
-    src.file = open_named_file(arg, "", false, src.name, src.dir_length);
-    ++as.source_count;
+// The output files are named after the first source file and created as soon as it is open.
+void add_command_line_file(const char *arg) {
+    add_source_file(arg);
     if (as.source_count == 1) {
         if (as.opt_list)
             as.listing_file = create_output(arg, "lst");
@@ -158,16 +92,11 @@ void parse_command_line(int argc, char **argv) {
             for (const char *p = arg + 1; *p; ++p)
                 apply_option(static_cast<unsigned char>(*p));
         } else {
-            add_source_file(arg);
+            add_command_line_file(arg);
         }
     }
     if (as.source_count == 0)
         print_usage(1);
-}
-
-void out_of_space() {
-    std::fprintf(stderr, "Out of space!\n");
-    fatal_exit(3);
 }
 
 void start_pass(int pass) {
@@ -188,18 +117,10 @@ void start_pass(int pass) {
     as.cond_result[0] = 0;
     as.cond_skip_saved[0] = 0;
     as.default_radix = 10;
-    as.source_files[0].line_number = 0;
     as.page_number = 0;
     as.subtitle_text.clear();
     as.page_line = 60;
-    as.current_source = 0;
-    as.current_file_name = as.source_files[0].name;
-    as.current_dir_len = as.source_files[0].dir_length;
-    for (auto &inc : as.include_stack)
-        inc = SourceFile{};
-    as.include_depth = -1;
-    for (int i = 0; i < as.source_count; ++i)
-        rewind_source(as.source_files[static_cast<std::size_t>(i)]);
+    start_reading();
     for (Area *a = as.area_list; a; a = a->next) {
         a->size = 0;
         a->saved_shrink = 0;
@@ -216,16 +137,25 @@ void start_pass(int pass) {
     as.temp_scope = as.dot;
 }
 
-void assemble_source_line(int read_result) {
+// -bb: each substitution is traced in the listing, before the line changes, on the lines the
+// listing shows (the list mode left by the previous line decides).
+void trace_substitution(const char *line_before) {
+    if (as.pass_index == 2 && as.opt_show_defines == 2 && as.listing_file &&
+        as.list_mode != LIST_NONE && (as.nlist_depth == 0 || as.opt_ignore_nlist))
+        list_define_trace(line_before);
+}
+
+void assemble_source_line(bool substituted) {
     as.list_byte_count = 0;
     clear_line_errors();
     as.line_pos = 0;
-    if (read_result == 2)
+    if (!substituted)
         raise_error('s');
+    // ";!" lines are meant for the linker: they go to the object file unchanged.
     if (as.pass_index == 1 && as.object_file && as.line_buffer[0] == ';' &&
         as.line_buffer[1] == '!')
         std::fprintf(as.object_file.get(), "%s\n", as.line_buffer.data());
-    as.cycle_info = 0x80;
+    as.cycle_info = CYCLE_NO_COUNT;
     try {
         assemble_line();
     } catch (const StatementAbandoned &) {
@@ -239,20 +169,17 @@ void assemble_source_line(int read_result) {
 
 void run_pass(int pass) {
     start_pass(pass);
-    for (int r; (r = next_line()) != 0;)
-        assemble_source_line(r);
-    // The end of the source leaves the current area like an area switch does.
-    as.current_area->size = location();
-    as.current_area->saved_shrink = as.phase_shrink;
-    flush_pending();
+    while (read_source_line())
+        assemble_source_line(substitute_line(trace_substitution));
+    leave_current_area();
 }
 
-[[noreturn]] void end_of_assembly() {
+int end_of_assembly() {
     if (as.skip_depth != 0 || as.cond_depth != 0) {
         clear_line_errors();
         raise_error('i');
-        std::fprintf(stderr, "?Kavrix-Error-<i> at end of assembly\n");
-        std::fprintf(stderr, "              %s\n", error_message('i'));
+        std::fputs(MSG_REPORT_END_OF_ASSEMBLY, stderr);
+        std::fprintf(stderr, MSG_REPORT_MESSAGE, error_message('i').c_str());
     }
     if (as.object_file)
         reserve_record_room(1000, 1000);
@@ -260,14 +187,10 @@ void run_pass(int pass) {
         list_symbol_table(as.symbol_file.get());
     else if (as.listing_file)
         list_symbol_table(as.listing_file.get());
-    fatal_exit(as.error_count == 0 ? 0 : 2);
+    return as.error_count == 0 ? 0 : 2;
 }
 
-} // namespace
-
-void run_assembler(int argc, char **argv) {
-    as = AsmState{};
-    std::set_new_handler(out_of_space);
+int assemble(int argc, char **argv) {
     std::fputc('\n', stdout);
     as.opt_paginate = 1;
     parse_command_line(argc, argv);
@@ -276,5 +199,36 @@ void run_assembler(int argc, char **argv) {
     as.listed_text = as.opt_show_defines ? as.line_buffer.data() : as.raw_line.data();
     for (int pass = 0; pass < 3; ++pass)
         run_pass(pass);
-    end_of_assembly();
+    return end_of_assembly();
+}
+
+// Output files already created when a fatal condition occurs are closed as they are.
+void close_files() {
+    std::fflush(stdout);
+    as.listing_file.reset();
+    as.object_file.reset();
+    as.symbol_file.reset();
+    for (auto &f : as.source_files)
+        f.file.reset();
+    for (auto &f : as.include_stack)
+        f.file.reset();
+}
+
+} // namespace
+
+int run_assembler(int argc, char **argv) {
+    int status;
+    try {
+        as = AsmState{};
+        status = assemble(argc, argv);
+    } catch (const AssemblerExit &fatal) {
+        status = fatal.status;
+    } catch (const std::bad_alloc &) {
+        // Memory ran out: fatal. Caught here rather than in a new-handler, so that allocations
+        // that may fail (a sort's buffer) simply fall back to less memory.
+        std::fputs(MSG_OUT_OF_SPACE, stderr);
+        status = 3;
+    }
+    close_files();
+    return status;
 }

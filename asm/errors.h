@@ -1,4 +1,5 @@
-// Error letters of assembly lines: the per-line record, the messages and the report.
+// Errors of the assembly: the letters recorded against a source line, their report on standard
+// error, and the fatal exit.
 #pragma once
 
 #include <string>
@@ -6,10 +7,18 @@
 // Thrown by raise_error('q'): abandons the statement; the line loop catches it.
 struct StatementAbandoned {};
 
+// Thrown by fatal_exit: a fatal condition ends the assembly with `status`. The driver catches it,
+// closes the files and returns the status.
+struct AssemblerExit {
+    int status;
+};
+[[noreturn]] void fatal_exit(int status);
+
 void raise_error(char letter);
 inline void raise_a() { raise_error('a'); }
 [[noreturn]] void raise_q();
 inline void raise_r() { raise_error('r'); }
-void report_line_errors();
-const char *error_message(char letter);
 void clear_line_errors();
+// The report of the current line's letters on standard error (final pass).
+void report_line_errors();
+std::string error_message(char letter);

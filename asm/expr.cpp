@@ -5,6 +5,7 @@
 #include "char_class.h"
 #include "errors.h"
 #include "lexer.h"
+#include "relocation.h"
 #include "tables.h"
 
 namespace {
@@ -20,8 +21,6 @@ int operator_priority(int c) {
     default: return 0;
     }
 }
-
-bool has_base(const Expr &e) { return e.area != nullptr || e.symbol != nullptr; }
 
 bool same_base(const Expr &a, const Expr &b) {
     return a.external == b.external && a.area == b.area && a.symbol == b.symbol;
@@ -203,7 +202,7 @@ void read_term(Expr &e) {
                 e.value >>= 8 * as.msb_select;
             e.value &= 0xFF;
         } else if (c == '>') {
-            e.reloc_flags |= 0x0C;
+            e.reloc_flags |= R_BYTE_SELECT;
         }
         return;
     default:
@@ -250,8 +249,6 @@ void select_value_width(int bytes) {
 }
 
 void clear_expr(Expr &e) { e = Expr{}; }
-
-bool is_absolute(const Expr &e) { return !e.external && !has_base(e); }
 
 void require_absolute(Expr &e) {
     if (!is_absolute(e)) {

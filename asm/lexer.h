@@ -1,19 +1,10 @@
-// Source reader and lexer: lines come from the innermost include file or the command-line
-// sources; the character operations work on `as.line_buffer` at `as.line_pos`.
+// The lexer: character operations on one line, `as.line_buffer` at `as.line_pos`. There is no
+// token stream; each caller reads exactly the characters it needs and puts back at most one.
 #pragma once
 
 #include <string>
 
 #include "asm_state.h"
-
-// Source files are read in blocks of this size; lines are cut from the block.
-inline constexpr std::size_t SOURCE_READ_BLOCK = 64 * 1024;
-
-// Starts reading `src` again from its first byte (each pass).
-void rewind_source(SourceFile &src);
-
-// 0: all input used up; 1: a line is ready; 2: a line is ready but its substitution failed.
-int next_line();
 
 // The character operations below run for every character of every line in each pass: they
 // are defined here so that every caller gets them inlined.

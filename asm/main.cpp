@@ -1,9 +1,3 @@
 #include "driver.h"
 
-int main(int argc, char **argv) {
-    try {
-        run_assembler(argc, argv);
-    } catch (const AssemblerExit &done) {
-        return done.status;
-    }
-}
+int main(int argc, char **argv) { return run_assembler(argc, argv); }

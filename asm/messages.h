@@ -1,10 +1,13 @@
-// The exact texts of kavasm's command line and fatal conditions.
+// The exact texts kavasm writes: its usage text, the messages of fatal conditions and of error
+// letters, and the page header of its listing.
 #pragma once
 
 inline constexpr const char *ASM_VERSION = "V04.11";
 inline constexpr const char *CPU_NAME = "Motorola 6809";
 inline constexpr const char *DEFAULT_EXTENSION = "asm";
 
+// Usage text: the banner with the version and processor, then each line with "%s\n".
+inline constexpr const char *MSG_BANNER = "\nKavrix Assembler %s  (%s)\n\n";
 inline constexpr const char *USAGE_LINES[] = {
     "Usage: [-options] file1 [file2 file3 ...]",
     "  -d   Decimal listing",
@@ -28,3 +31,49 @@ inline constexpr const char *USAGE_LINES[] = {
     "  -ff  Flag relocatable references by mode in listing file",
     "",
 };
+
+// Fatal conditions (status 3). The name of a file that is too long is printed whole, with no
+// newline after it.
+inline constexpr const char *MSG_TOO_MANY_FILES = "too many input files\n";
+inline constexpr const char *MSG_NAME_TOO_LONG = "File Specification %.*s is too long.";
+inline constexpr const char *MSG_CANNOT = "%s: cannot %s.\n";
+inline constexpr const char *MSG_CANNOT_OPEN = "open";
+inline constexpr const char *MSG_CANNOT_CREATE = "create";
+inline constexpr const char *MSG_OUT_OF_SPACE = "Out of space!\n";
+
+// Error letters: the report of a line ("?Kavrix-Error-<", the letters, then the place) and one
+// message line per letter, indented by fourteen blanks.
+inline constexpr const char *MSG_REPORT_START = "?Kavrix-Error-<";
+inline constexpr const char *MSG_REPORT_PLACE = "> in line %d of %s\n";
+inline constexpr const char *MSG_REPORT_END_OF_ASSEMBLY = "?Kavrix-Error-<i> at end of assembly\n";
+inline constexpr const char *MSG_REPORT_MESSAGE = "              %s\n";
+// Looked up by the letter in the second character of each text.
+inline constexpr const char *ERROR_MESSAGES[] = {
+    "<.> use \". = . + <arg>\" not \". = <arg>\"",
+    "<a> machine specific addressing or addressing mode error",
+    "<b> address / direct page boundary error",
+    "<d> direct page addressing error",
+    "<i> .include file error or an .if/.endif mismatch",
+    "<m> multiple definitions error",
+    "<o> .org in REL area or directive / mnemonic error",
+    "<p> phase error: label location changing between passes 2 and 3",
+    "<q> missing or improper operators, terminators, or delimiters",
+    "<r> relocation error",
+    "<s> string substitution / recursion error",
+    "<u> undefined symbol encountered during assembly",
+    "<z> divide by zero or mod of zero error",
+};
+// The message of `.error` and `.assume` (letter e): the line itself, at most 127 characters.
+inline constexpr const char *MSG_ERROR_DIRECTIVE = "<e> %.*s";
+
+// The object writer's own diagnostics for a relocated value without a base (not error letters).
+inline constexpr const char *MSG_NULL_POINTER_VALUE = "?Kavrix-OUTRXB-NULL-POINTER error.\n\n";
+inline constexpr const char *MSG_NULL_POINTER_PAGE = "?Kavrix-OUTDP-NULL-POINTER error.\n\n";
+
+// Listing and symbol file: the page header, the table subtitles and the sort's failure.
+inline constexpr const char *MSG_PAGE_HEADER = "\fKavrix Assembler %s  (%s), page %u.\n";
+inline constexpr const char *MSG_RADIX_LINES[] = {"Hexidecimal [%d-Bits]\n", "Octal [%d-Bits]\n",
+                                                  "Decimal [%d-Bits]\n"};
+inline constexpr const char *MSG_SYMBOL_TABLE = "Symbol Table";
+inline constexpr const char *MSG_AREA_TABLE = "Area Table";
+inline constexpr const char *MSG_NO_ROOM_TO_SORT = "Insufficient space to build Symbol Table.\n";

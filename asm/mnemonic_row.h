@@ -7,6 +7,8 @@
 struct MnemonicRow {
     const char *name;   // lower case; directives keep their leading '.'
     std::uint8_t kind;  // 3..27 directives and keywords, 40 and up machine kinds, 80 .setdp
-    std::uint8_t flags; // 0x20 marks the last row of the whole table
+    std::uint8_t flags; // MNEMONIC_LAST_ROW on the last row of the whole table
     std::uint32_t value;
 };
+
+inline constexpr std::uint8_t MNEMONIC_LAST_ROW = 0x20;

@@ -1,21 +1,20 @@
 #include "source_directives.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
-#include "driver.h"
+#include "directive_table.h"
 #include "errors.h"
 #include "expr.h"
 #include "lexer.h"
-#include "statements.h"
+#include "output/emit.h"
+#include "source_reader.h"
 #include "tables.h"
 
 namespace {
 
 // The four attribute pairs of an area: mark bit (high byte) and value bit (low byte).
-constexpr std::uint16_t AREA_PAIR_MARKS[] = {0x0400, 0x0800, 0x1000, 0x4000};
+constexpr std::uint16_t AREA_PAIR_MARKS[] = {AREA_CON, AREA_REL, AREA_NOPAG, AREA_CSEG};
 
 struct AreaAttributes {
     std::uint16_t combined = 0;
@@ -202,40 +201,15 @@ void bank_directive() {
 
 void include_directive() {
     as.list_mode = LIST_SOURCE;
-    if (as.include_depth + 1 >= MAX_INCLUDE_DEPTH) {
+    if (include_stack_full()) {
         raise_error('i');
         return;
     }
-    std::string prefix = as.current_file_name.substr(
-        0, static_cast<std::size_t>(as.current_dir_len));
     int delimiter = skip_blanks();
     if (delimiter == 0)
         raise_q();
-    std::string given = read_delimited(delimiter, LINE_BUFFER_SIZE);
-    std::string joined = dir_prefix_length(given) > 0 ? given : prefix + given;
-    int dir_length = 0;
-    std::string built = make_file_name(joined, "", dir_length);
-    std::error_code ec;
-    if (std::filesystem::is_directory(built, ec)) {
+    if (!open_include(read_delimited(delimiter, LINE_BUFFER_SIZE)))
         raise_error('i');
-        return;
-    }
-    FileHandle f(include_filter && !include_filter(built) ? nullptr
-                                                          : std::fopen(built.c_str(), "r"));
-    if (!f) {
-        raise_error('i');
-        return;
-    }
-    ++as.include_depth;
-    SourceFile &inc = as.include_stack[static_cast<std::size_t>(as.include_depth)];
-    inc.name = built;
-    inc.file = std::move(f);
-    inc.dir_length = dir_length;
-    inc.line_number = 0;
-    as.current_file_name = built;
-    as.current_dir_len = dir_length;
-    if (as.nlist_depth == 0)
-        as.page_line = 60;
 }
 
 void module_directive() {
@@ -257,7 +231,7 @@ void title_directive(const Mnemonic &m) {
         while (get_char() != 0) {
         }
     }
-    (m.value == 0 ? as.title_text : as.subtitle_text) = text;
+    (m.value == TITLE_MAIN ? as.title_text : as.subtitle_text) = text;
 }
 
 void radix_directive() {

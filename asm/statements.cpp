@@ -4,13 +4,17 @@
 
 #include "char_class.h"
 #include "conditionals.h"
-#include "debug_hooks.h"
+#include "directive_table.h"
 #include "errors.h"
 #include "expr.h"
 #include "lexer.h"
-#include "machine.h"
+#include "m6809/machine.h"
+#include "output/debug_symbols.h"
+#include "output/emit.h"
 #include "output/object_writer.h"
+#include "relocation.h"
 #include "source_directives.h"
+#include "substitution.h"
 #include "tables.h"
 
 namespace {
@@ -54,9 +58,10 @@ void data_directive(const Mnemonic &m) {
     do {
         Expr e;
         eval_expr(e, 0);
-        if ((e.reloc_flags & 0x0C) == 0x0C && size == 2)
+        // A selected byte is one byte: it cannot fill a word.
+        if ((e.reloc_flags & R_FORM_MASK) == R_BYTE_SELECT && size == 2)
             raise_error('o');
-        emit_rel(size, e, 0);
+        emit_rel(size, e, R_NORMAL);
     } while ((c = skip_blanks()) == ',');
     unget_char(c);
 }
@@ -67,7 +72,7 @@ void ascii_directive(const Mnemonic &m) {
         raise_q();
     int held = -1; // .ascis keeps back the last character to mark it
     for (int c; (c = read_quoted_char(delimiter)) != -1;) {
-        if (m.value != 1) {
+        if (m.value != ASCII_LAST_MARKED) {
             emit_abs(1, c & 0x7F);
             continue;
         }
@@ -75,9 +80,9 @@ void ascii_directive(const Mnemonic &m) {
             emit_abs(1, held);
         held = c & 0x7F;
     }
-    if (m.value == 1 && held >= 0)
+    if (m.value == ASCII_LAST_MARKED && held >= 0)
         emit_abs(1, held | 0x80);
-    if (m.value == 2)
+    if (m.value == ASCII_ZERO_ENDED)
         emit_abs(1, 0);
 }
 
@@ -104,7 +109,7 @@ void block_directive(const Mnemonic &m) {
 
 void even_directive(const Mnemonic &m) {
     flush_pending();
-    if (m.value == 0)
+    if (m.value == ALIGN_EVEN)
         location() = wrap32(static_cast<std::int64_t>(location()) + 1) & ~1;
     else
         location() |= 1;
@@ -150,7 +155,7 @@ void list_directive(const Mnemonic &m) {
     as.list_mode = LIST_NONE;
     if (!argument && as.skip_depth != 0)
         return;
-    if (m.value == 0) {
+    if (m.value == LISTING_ON) {
         if (as.nlist_depth > 0)
             --as.nlist_depth;
     } else {
@@ -264,8 +269,8 @@ bool statement(int c) {
         if (as.skip_depth != 0)
             return false;
         c = get_char();
-        int kind = c == '=' ? 1 : c == ':' ? 2 : 0;
-        if (kind == 0)
+        int kind = c == '=' ? ASSIGN_GLOBAL : c == ':' ? ASSIGN_LOCAL : ASSIGN_PLAIN;
+        if (kind == ASSIGN_PLAIN)
             unget_char(c);
         assign_symbol(name, kind);
         return true;
@@ -286,9 +291,9 @@ void assign_symbol(const std::string &name, int kind) {
             raise_error('.');
         location() = e.value;
     } else {
-        if (kind == 1)
+        if (kind == ASSIGN_GLOBAL)
             set_scope_flag(s, SYM_GLOBAL);
-        else if (kind == 2)
+        else if (kind == ASSIGN_LOCAL)
             set_scope_flag(s, SYM_LOCAL);
         if (e.external)
             raise_r();
@@ -305,7 +310,13 @@ void assign_symbol(const std::string &name, int kind) {
 void assemble_line() {
     as.list_value = location();
     as.list_mode = LIST_SOURCE;
-    for (int c = next_item(); c != 0; c = next_item())
-        if (!statement(c))
+    int c;
+    // A comment ends the line's statements, and so may a statement: the rest is not read.
+    while ((c = skip_blanks()) != 0)
+        if (c == ';' || !statement(c))
             return;
+    // The statements read on to the end of a line the reader cut short (of text, not blanks or
+    // a comment): the cut went through them.
+    if (as.line_rest == LINE_REST_TEXT && as.line_buffer[as.line_pos] == '\0')
+        raise_q();
 }

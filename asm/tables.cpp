@@ -1,23 +1,12 @@
 #include "tables.h"
 
-#include <cstdio>
 #include <cstring>
-#include <new>
 #include <string>
-#include <unordered_map>
 
 #include "char_class.h"
 #include "directive_table.h"
-#include "driver.h"
 #include "errors.h"
-#include "output/object_writer.h"
-
-#if __has_include("m6809/instruction_table.h")
 #include "m6809/instruction_table.h"
-#define KAV_HAVE_MACHINE_ROWS 1
-#else
-#define KAV_HAVE_MACHINE_ROWS 0
-#endif
 
 namespace {
 
@@ -34,7 +23,7 @@ int name_hash(std::string_view name, bool folded) {
 // Look-up key of a name: as written, or folded when the table ignores case. Folded keys are
 // built in a reused buffer so that a look-up allocates nothing.
 std::string_view folded_key(std::string_view name) {
-    static std::string buffer;
+    std::string &buffer = as.folded_key;
     buffer.assign(name);
     for (char &c : buffer)
         if (c >= 'A' && c <= 'Z')
@@ -54,9 +43,8 @@ template <std::size_t N> constexpr bool names_fit(const MnemonicRow (&rows)[N]) 
     return true;
 }
 static_assert(names_fit(directive_rows));
-#if KAV_HAVE_MACHINE_ROWS
 static_assert(names_fit(machine_rows));
-#endif
+static_assert(DIR_SETDP == OP_SETDP);
 
 void insert_mnemonic(const MnemonicRow &row) {
     Mnemonic &m = as.mnemonic_store.emplace_back();
@@ -64,9 +52,6 @@ void insert_mnemonic(const MnemonicRow &row) {
     m.kind = row.kind;
     m.flags = row.flags;
     m.value = row.value;
-    int h = name_hash(m.name, true);
-    m.next = as.mnemonic_chains[static_cast<std::size_t>(h)];
-    as.mnemonic_chains[static_cast<std::size_t>(h)] = &m;
     std::string_view key = folded_key(m.name);
     if (!as.mnemonic_index.find(key))
         as.mnemonic_index.insert(key, &m);
@@ -112,26 +97,7 @@ Area *new_area(const char *name, Bank *bank, std::uint16_t number, std::uint16_t
     return &a;
 }
 
-// Temporary labels are found through one index keyed by scope and number, so that a scope
-// with thousands of them costs nothing per look-up; each scope still keeps its own list.
-struct TempKey {
-    const Symbol *scope;
-    std::int32_t number;
-    bool operator==(const TempKey &) const = default;
-};
-struct TempKeyHash {
-    std::size_t operator()(const TempKey &k) const {
-        return std::hash<const void *>()(k.scope) ^ (static_cast<std::size_t>(k.number) * 0x9E3779B97F4A7C15ull);
-    }
-};
-std::unordered_map<TempKey, TempSymbol *, TempKeyHash> temp_index;
-
 } // namespace
-
-void *allocate(std::size_t size) {
-    // operator new reports exhaustion through the new handler ("Out of space!", status 3)
-    return ::operator new(size);
-}
 
 const char *store_string(std::string_view text) {
     std::size_t need = text.size() + 1;
@@ -158,23 +124,14 @@ bool names_equal_folded(std::string_view a, std::string_view b) {
     return true;
 }
 
-bool symbol_names_equal(std::string_view a, std::string_view b) {
-    return as.opt_fold_case ? names_equal_folded(a, b) : a == b;
-}
-
 void init_tables() {
-    // The index points into the stores of the previous run when a process assembles again.
-    temp_index.clear();
-    as.mnemonic_chains.fill(nullptr);
     for (const MnemonicRow &row : directive_rows)
         insert_mnemonic(row);
-#if KAV_HAVE_MACHINE_ROWS
     for (const MnemonicRow &row : machine_rows) {
         insert_mnemonic(row);
-        if (row.flags & 0x20)
+        if (row.flags & MNEMONIC_LAST_ROW)
             break;
     }
-#endif
     as.symbol_chains.fill(nullptr);
     as.dot = insert_builtin(".", 0);
     as.abs_symbol = insert_builtin(".__.ABS.", SYM_GLOBAL | SYM_ASSIGNED);
@@ -182,8 +139,8 @@ void init_tables() {
 
     Bank *cseg = new_bank("_CSEG", nullptr, 0, 0);
     Bank *dseg = new_bank("_DSEG", "_DS", 1, BANK_FSFX);
-    as.code_area = new_area("_CODE", cseg, 0, 0xC080);
-    new_area("_DATA", dseg, 1, 0xC0C0);
+    as.code_area = new_area("_CODE", cseg, 0, AREA_BANK | AREA_CSEG);
+    new_area("_DATA", dseg, 1, AREA_BANK | AREA_DSEG);
     as.current_area = as.code_area;
     as.dot->area = as.code_area;
 }
@@ -230,14 +187,10 @@ Bank *bank_by_number(int number) {
     return nullptr;
 }
 
-void switch_area(Area *area) {
-    as.current_area->size = location();
-    as.current_area->saved_shrink = as.phase_shrink;
-    as.current_area = area;
-    as.dot->area = area;
-    location() = area->size;
-    as.phase_shrink = area->saved_shrink;
-    flush_pending();
+unsigned printed_area_flags(const Area &area) {
+    unsigned flags = area.flags;
+    unsigned given = flags & (AREA_OVR | AREA_ABS);
+    return flags | ((given == AREA_OVR || given == AREA_ABS) ? (AREA_OVR | AREA_ABS) : (AREA_CON | AREA_REL));
 }
 
 void check_phase(Area *area, std::int32_t value) {
@@ -277,8 +230,8 @@ void define_label(Symbol *sym, bool global) {
 }
 
 TempSymbol *find_temp_label(std::int32_t number) {
-    auto it = temp_index.find(TempKey{as.temp_scope, number});
-    return it == temp_index.end() ? nullptr : it->second;
+    auto it = as.temp_index.find(TempKey{as.temp_scope, number});
+    return it == as.temp_index.end() ? nullptr : it->second;
 }
 
 void define_temp_label(std::int32_t number) {
@@ -291,7 +244,7 @@ void define_temp_label(std::int32_t number) {
         n.number = number;
         n.next = as.temp_scope->temp_list;
         as.temp_scope->temp_list = &n;
-        temp_index.emplace(TempKey{as.temp_scope, number}, &n);
+        as.temp_index.emplace(TempKey{as.temp_scope, number}, &n);
         t = &n;
     }
     if (t->flags & SYM_MULTIPLE)

@@ -1,4 +1,4 @@
-// Symbol, area, bank and mnemonic tables, with the memory and string storage behind them.
+// Symbol, area, bank and mnemonic tables, with the string storage behind them.
 #pragma once
 
 #include <cstddef>
@@ -15,13 +15,14 @@ Area *find_area(std::string_view name);
 Bank *find_bank(std::string_view name);
 Area *area_by_number(int number);
 Bank *bank_by_number(int number);
-void switch_area(Area *area);
+// The flags the object file gives an area: both attribute pairs shown as given, and OVR or ABS
+// given alone shows both (the linker then places the area at 0).
+unsigned printed_area_flags(const Area &area);
 void check_phase(Area *area, std::int32_t value);
 void make_undefined_global();
 void make_defined_global();
 
-// Memory exhaustion anywhere ends the run with "Out of space!" and status 3.
-void *allocate(std::size_t size);
+// A copy of `text` in the string pool, which lives as long as the tables.
 const char *store_string(std::string_view text);
 
 // Label definitions (statement processor).
@@ -29,6 +30,6 @@ void define_label(Symbol *sym, bool global);
 void define_temp_label(std::int32_t number);
 TempSymbol *find_temp_label(std::int32_t number);
 
-// Name comparisons: mnemonics, areas and banks ignore case; symbols and defines follow -z.
+// Name comparison without regard to case: mnemonics, areas and banks always, symbols and
+// defines under -z.
 bool names_equal_folded(std::string_view a, std::string_view b);
-bool symbol_names_equal(std::string_view a, std::string_view b);

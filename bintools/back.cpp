@@ -1,7 +1,7 @@
 // back: lists a binary file backwards, last byte first, as assembler "DB" lines.
 #include "bin_work.h"
+#include "file_handle.h"
 #include "text_format.h"
-#include "text_lines.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,7 +1,7 @@
 // rawtab: appends a binary file to an assembler source as a label and "fcb" lines.
 #include "bin_work.h"
+#include "file_handle.h"
 #include "text_format.h"
-#include "text_lines.h"
 
 #include <cstdio>
 #include <memory>

@@ -1,7 +1,7 @@
 // weavix: splits a binary file into 2 or 4 interleaved pieces, one per byte-wide EPROM.
 #include "bin_work.h"
+#include "file_handle.h"
 #include "text_format.h"
-#include "text_lines.h"
 
 #include <cstdio>
 #include <cstring>

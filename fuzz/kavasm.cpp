@@ -3,6 +3,7 @@
 // Include files are confined to that directory: a name reaching outside it (a device that never
 // ends, a file of the host) is refused like a file that cannot be opened.
 #include "driver.h"
+#include "source_reader.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -78,12 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::string program = "kavasm";
     std::string name = source.string();
     std::vector<char *> argv = {program.data(), options.data(), name.data(), nullptr};
-    int status = -1;
-    try {
-        run_assembler(3, argv.data());
-    } catch (const AssemblerExit &done) {
-        status = done.status;
-    }
+    const int status = run_assembler(3, argv.data());
     if (status != 0 && status != 2 && status != 3)
         std::abort();
     return 0;

@@ -4,6 +4,7 @@
 #include "object_reader.h"
 
 #include "messages.h"
+#include "file_handle.h"
 #include "names.h"
 #include "text_format.h"
 #include "text_lines.h"

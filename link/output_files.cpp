@@ -1,5 +1,6 @@
 #include "output_files.h"
 
+#include "file_handle.h"
 #include "messages.h"
 #include "text_format.h"
 #include "text_lines.h"

@@ -1,8 +1,8 @@
 // kavscn: checks an assembler listing against the expected code kept in the comments of its
 // lines (as kavcnv writes them) and reports every line whose code differs.
+#include "file_handle.h"
 #include "listing_columns.h"
 #include "listing_scan.h"
-#include "text_lines.h"
 
 #include <cstdio>
 #include <string>

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr std::size_t READ_PIECE = 255;
 // A code line's comment starts at or after this display column, so that the expected bytes line
 // up in the converted source.
 constexpr int COMMENT_COLUMN = 32;
@@ -179,8 +178,7 @@ bool convert_line(const std::string &line, const ListingLayout &layout, std::str
 void convert_listing(std::FILE *input, std::FILE *output, const ListingLayout &layout) {
     std::string line;
     std::string out;
-    while (read_line_piece(input, READ_PIECE, line)) {
-        clean_line(line);
+    while (read_line(input, line, LISTING_LINE_MAX)) {
         if (!convert_line(line, layout, out))
             continue;
         out.push_back('\n');

@@ -12,6 +12,6 @@
 // is never cut short, however long the input.
 bool convert_line(const std::string &line, const ListingLayout &layout, std::string &out);
 
-// Converts a whole listing, reading it in pieces of at most 255 characters as the assembler
-// family does, and writes one line to `output` for every line kept.
+// Converts a whole listing, a physical line at a time however long, and writes one line to
+// `output` for every line kept.
 void convert_listing(std::FILE *input, std::FILE *output, const ListingLayout &layout);

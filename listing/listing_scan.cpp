@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr std::size_t READ_PIECE = 255;
 
 bool is_listed_code_line(const std::string &line, const ListingLayout &layout) {
     // Error letters stand before the address: such lines are never compared.
@@ -62,8 +61,7 @@ ScanCounts scan_listing(std::FILE *input, std::FILE *report, const ListingLayout
                         bool ignore_markers) {
     ScanCounts counts;
     std::string line;
-    while (read_line_piece(input, READ_PIECE, line)) {
-        clean_line(line);
+    while (read_line(input, line, LISTING_LINE_MAX)) {
         ScanOutcome outcome = scan_line(line, layout, ignore_markers);
         if (outcome == ScanOutcome::skipped)
             continue;

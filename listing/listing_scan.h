@@ -17,7 +17,7 @@ struct ScanCounts {
     long code_errors = 0;
 };
 
-// Scans a whole listing (pieces of at most 255 characters per read) and echoes every code error
+// Scans a whole listing, a physical line at a time however long, and echoes every code error
 // line to `report` between two pairs of apostrophes.
 ScanCounts scan_listing(std::FILE *input, std::FILE *report, const ListingLayout &layout,
                         bool ignore_markers);

@@ -1,9 +1,9 @@
 // kavos9: translates S1 records into an OS-9 module, filling in the header parity and the CRC.
+#include "file_handle.h"
 #include "messages.h"
 #include "os9_module.h"
 #include "output_name.h"
 #include "s19_loader.h"
-#include "text_lines.h"
 
 #include <cstdio>
 #include <memory>

@@ -99,9 +99,9 @@ std::string load_s19_line(std::string line, ModuleImage &image) {
 }
 
 std::string load_s19(std::FILE *input, ModuleImage &image) {
-    std::string piece;
-    while (read_line_piece(input, S19_READ_LIMIT, piece)) {
-        std::string error = load_s19_line(piece, image);
+    std::string line;
+    while (read_line(input, line, S19_LINE_KEEP, true)) {
+        std::string error = load_s19_line(line, image);
         if (!error.empty())
             return error;
     }

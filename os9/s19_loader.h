@@ -8,8 +8,10 @@
 
 // The image covers the 48 KB an OS-9 module may occupy; addresses at or above it are dropped.
 inline constexpr std::size_t MODULE_IMAGE_SIZE = 0xC000;
-// Lines are read at most this many characters at a time; a longer line becomes several.
-inline constexpr std::size_t S19_READ_LIMIT = 127;
+// A line is one record however long it is. Its fields end within the first 514 characters ("S1",
+// then a count of at most 255 bytes as two digits each, counting itself); what follows is
+// ignored, so only that much of a line is kept.
+inline constexpr std::size_t S19_LINE_KEEP = 2 + 2 * 256;
 
 struct ModuleImage {
     std::array<std::uint8_t, MODULE_IMAGE_SIZE> module_image{};

@@ -5,6 +5,10 @@
 
 #include "cycle_tables.h"
 #include "encoder.h"
+#include "operand_syntax.h"
+
+// A table entry without a count is stored as the line's "no count".
+static_assert(CYCLES_NONE == CYCLE_NO_COUNT);
 
 namespace {
 
@@ -21,18 +25,18 @@ void compute_cycle_count() {
     if (as.list_byte_count <= 0) return;
     int entry = cycles_page0[static_cast<std::size_t>(listed_byte(0))];
     int postbyte_position = 1;
-    if ((entry & 0x80) && (entry & 0x7F)) {
-        const CycleTable &page = (entry & 0x7F) == 1 ? cycles_page10 : cycles_page11;
+    if (entry == CYCLES_PAGE10 || entry == CYCLES_PAGE11) {
+        const CycleTable &page = entry == CYCLES_PAGE10 ? cycles_page10 : cycles_page11;
         entry = page[static_cast<std::size_t>(listed_byte(1))];
         postbyte_position = 2;
     }
-    if (entry & 0x80) {
+    if (entry == CYCLES_NONE) {
         as.cycle_info = entry;
         return;
     }
     if (entry & CYCLES_INDEXED) {
         int post = listed_byte(postbyte_position);
-        int extra = (post & 0x80) ? indexed_extra_cycles[static_cast<std::size_t>(post & 0x1F)] : 1;
+        int extra = (post & POSTBYTE_INDEXED) ? indexed_extra_cycles[static_cast<std::size_t>(post & 0x1F)] : 1;
         entry = (entry & CYCLES_BASE_MASK) + extra;
     } else if (entry & CYCLES_STACK) {
         entry = (entry & CYCLES_BASE_MASK) + std::popcount(static_cast<unsigned>(listed_byte(1)));

@@ -71,6 +71,17 @@ inline constexpr CycleTable cycles_page11 = cycle_detail::sparse_page({
     {0xA3, 0x47}, {0xAC, 0x47}, {0xB3, 0x08}, {0xBC, 0x08},
 });
 
+// Only the three markers have bit 7 set: every other entry is a count with its flags.
+constexpr bool only_markers_have_bit7(const CycleTable &table) {
+    for (std::uint8_t entry : table)
+        if ((entry & 0x80) && entry != CYCLES_NONE && entry != CYCLES_PAGE10 &&
+            entry != CYCLES_PAGE11)
+            return false;
+    return true;
+}
+static_assert(only_markers_have_bit7(cycles_page0) && only_markers_have_bit7(cycles_page10) &&
+              only_markers_have_bit7(cycles_page11));
+
 // Extra cycles of an indexed postbyte with bit 7 set, indexed by its bits 0-4 (bit 4 is the
 // indirect bit, bits 0-3 the mode). A 5-bit offset postbyte costs one extra cycle instead.
 inline constexpr std::array<std::uint8_t, 32> indexed_extra_cycles = {

@@ -1,12 +1,13 @@
 // The 6809 encoder: one machine statement into bytes. The row's kind picks the handler; the
 // handlers are grouped by operand class (branches, memory operands, register lists and pairs,
 // condition-code immediates, inherent, 6800 sequences).
-#include "../machine.h"
+#include "machine.h"
 
 #include "../errors.h"
 #include "../expr.h"
 #include "../lexer.h"
-#include "../output/object_writer.h"
+#include "../output/emit.h"
+#include "../relocation.h"
 #include "cycle_tables.h"
 #include "encoder.h"
 #include "instruction_table.h"
@@ -26,7 +27,7 @@ void assemble_branch(int opcode) {
         if (offset < -128 || offset > 127) raise_a(); // the cut byte is still emitted
         emit_abs(1, offset);
     } else {
-        emit_rel(1, target, RELOC_PC_RELATIVE);
+        emit_rel(1, target, R_PCR);
     }
     if (target.mode != 1) raise_r();
 }
@@ -40,7 +41,7 @@ void assemble_long_branch(int prefix, int opcode) {
     if (in_current_area(target))
         emit_abs(2, target.value - location() - 2);
     else
-        emit_rel(2, target, RELOC_PC_RELATIVE);
+        emit_rel(2, target, R_PCR);
     if (target.mode != 1) raise_a();
 }
 
@@ -110,7 +111,7 @@ void assemble_inherent(int prefix, int opcode) {
 
 void assemble_compat(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= compat_sequences.size()) {
-        as.cycle_info = 0xFE;
+        as.cycle_info = CYCLE_UNKNOWN_KIND;
         raise_error('o');
         return;
     }
@@ -122,8 +123,6 @@ void assemble_compat(int index) {
 }
 
 } // namespace
-
-bool has_base(const Expr &e) { return e.external != 0 || e.area != nullptr; }
 
 bool in_current_area(Expr &target) {
     if (!target.external && target.area != nullptr && target.area == as.current_area) return true;
@@ -158,9 +157,9 @@ void assemble_machine(const Mnemonic &m) {
     case OP_COMPAT: assemble_compat(op); break;
     case OP_SETDP: assemble_setdp(); break;
     default:
-        as.cycle_info = 0xFE;
+        as.cycle_info = CYCLE_UNKNOWN_KIND;
         raise_error('o');
         break;
     }
-    if (as.cycle_info == 0x80) compute_cycle_count();
+    if (as.cycle_info == CYCLE_NO_COUNT) compute_cycle_count();
 }

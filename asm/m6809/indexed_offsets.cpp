@@ -5,7 +5,10 @@
 // exactly what pass 1 measured even where a value moved in between. Pass 1 estimates where a
 // forward reference will land by taking off `phase_shrink`, the amount the code before the
 // latest label has shrunk since the previous pass.
-#include "../output/object_writer.h"
+#include "../expr.h"
+#include "../output/emit.h"
+#include "../relocation.h"
+#include "../tables.h"
 #include "encoder.h"
 #include "operand_syntax.h"
 #include "size_decisions.h"
@@ -25,11 +28,8 @@ std::int32_t estimate_this_pass(std::int32_t value) {
 
 int postbyte() { return as.index_postbyte & 0xFF; }
 
-// The linker places an area at 0 when its printed flags say absolute: ABS given, or OVR given
-// alone (the object writer prints both for either).
-bool area_is_absolute(const Area &area) {
-    return (area.flags & AREA_ABS_BIT) != 0 || (area.flags & 0x0C0C) == 0x0404;
-}
+// The linker places an area at 0 when its printed flags say absolute.
+bool area_is_absolute(const Area &area) { return (printed_area_flags(area) & AREA_ABS_BIT) != 0; }
 
 } // namespace
 
@@ -40,7 +40,7 @@ void emit_register_offset(const Expr &operand) {
     }
     if (has_base(operand)) { // the linker fills it in: always 16 bits, no size bit
         emit_abs(1, postbyte() | 0x09);
-        emit_rel(2, operand, RELOC_PLAIN);
+        emit_rel(2, operand, R_NORMAL);
         return;
     }
     std::int32_t v = low16_signed(operand.value);
@@ -94,7 +94,7 @@ void emit_pc_relative(const Expr &operand) {
     bool other_base = operand.external != 0 || (operand.area != nullptr && operand.area != as.current_area);
     if (other_base) { // another area or an external symbol: the linker computes the offset
         emit_abs(1, postbyte() | 0x01);
-        emit_rel(2, operand, RELOC_PC_RELATIVE);
+        emit_rel(2, operand, R_PCR);
         return;
     }
     if (!has_base(operand) && !area_is_absolute(*as.current_area)) {
@@ -105,7 +105,7 @@ void emit_pc_relative(const Expr &operand) {
         target.external = 1;
         target.symbol = as.abs_symbol;
         emit_abs(1, postbyte() | 0x01);
-        emit_rel(2, target, RELOC_PC_RELATIVE);
+        emit_rel(2, target, R_PCR);
         return;
     }
     if (as.pass_index == 1) {

@@ -31,8 +31,6 @@ inline constexpr std::uint8_t OP_INHERENT = 57;     // no operand
 inline constexpr std::uint8_t OP_COMPAT = 70;       // 6800 mnemonic: value indexes compat_sequences
 inline constexpr std::uint8_t OP_SETDP = 80;        // the .setdp directive
 
-// Flag of the last row of the whole mnemonic table.
-inline constexpr std::uint8_t MNEMONIC_LAST_ROW = 0x20;
 
 inline constexpr MnemonicRow machine_rows[] = {
     // 8-bit branches (bsr is the table's last row, at the end)

@@ -2,7 +2,9 @@
 // and the operand value. Immediate, direct and extended values are not range checked: an
 // absolute value is cut to its field, a relocatable one is left to the linker.
 #include "../errors.h"
-#include "../output/object_writer.h"
+#include "../expr.h"
+#include "../output/emit.h"
+#include "../relocation.h"
 #include "encoder.h"
 #include "instruction_table.h"
 #include "operand_syntax.h"
@@ -20,16 +22,16 @@ void emit_operand(int prefix, int opcode, int kind, Expr &operand) {
     switch (operand.mode) {
     case AM_IMM8:
         emit_opcode(prefix, opcode);
-        emit_rel(1, operand, RELOC_PLAIN);
+        emit_rel(1, operand, R_NORMAL);
         break;
     case AM_IMM16:
         emit_opcode(prefix, opcode);
-        emit_rel(2, operand, RELOC_PLAIN);
+        emit_rel(2, operand, R_NORMAL);
         break;
     case AM_DIRECT:
         emit_opcode(prefix, kind == OP_SINGLE ? (opcode & 0x0F) : (opcode | 0x10));
         // always a relocation, even when absolute, so that the linker checks the page
-        emit_rel(1, operand, RELOC_DIRECT_PAGE);
+        emit_rel(1, operand, R_PAGE);
         break;
     case AM_EXTENDED:
         if (operand_bracketed()) {
@@ -38,7 +40,7 @@ void emit_operand(int prefix, int opcode, int kind, Expr &operand) {
         } else {
             emit_opcode(prefix, opcode | 0x30);
         }
-        emit_rel(2, operand, RELOC_PLAIN);
+        emit_rel(2, operand, R_NORMAL);
         break;
     case AM_INDEXED:
         emit_opcode(prefix, opcode | 0x20);

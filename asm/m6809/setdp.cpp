@@ -5,12 +5,13 @@
 #include "../errors.h"
 #include "../expr.h"
 #include "../lexer.h"
-#include "../output/object_writer.h"
+#include "../output/emit.h"
+#include "../relocation.h"
 #include "../tables.h"
 #include "encoder.h"
 
 void assemble_setdp() {
-    as.cycle_info = 0xFF;
+    as.cycle_info = CYCLE_SETDP;
     Area *target_area = nullptr;
     Expr page;
     clear_expr(page);
@@ -27,6 +28,6 @@ void assemble_setdp() {
             unget_char(c);
         }
     }
-    emit_page_record(target_area ? target_area : as.current_area, page, RELOC_PLAIN);
+    emit_page_record(target_area ? *target_area : *as.current_area, page, R_NORMAL);
     as.list_mode = LIST_SOURCE;
 }

@@ -1,6 +1,6 @@
 #include "size_decisions.h"
 
-#include "../machine.h"
+#include "machine.h"
 
 namespace {
 

@@ -2,14 +2,14 @@
 // source file, a global symbol named after the file and the line whose value is the
 // instruction's address; and a ";!FILE name" line in the object file whenever the line
 // symbols start coming from another source file. All of it happens in pass 1.
+#include "output/debug_symbols.h"
+
 #include <cstdio>
 #include <string>
 #include <string_view>
 
-#include "../asm_state.h"
-#include "../debug_hooks.h"
-#include "../tables.h"
-#include "debug_symbols.h"
+#include "asm_state.h"
+#include "tables.h"
 
 namespace {
 

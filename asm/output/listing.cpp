@@ -1,25 +1,25 @@
 // The listing (.lst) and the symbol and area tables (in the listing or the .sym file).
-// The listing is a fixed-column format: kavcnv and kavscn read it back by column, so every
-// format below fixes columns that those programs rely on.
+// The listing is a fixed-column format: kavcnv and kavscn read it back by the same layout
+// table, so every column below comes from that table.
 #include "output/listing.h"
 
 #include "asm_state.h"
+#include "listing_layout.h"
 #include "messages.h"
 #include "output/object_writer.h"
 #include "output/text_out.h"
+#include "relocation.h"
+#include "source_reader.h"
 #include "tables.h"
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
+#include <new>
 #include <string>
+#include <vector>
 
 namespace {
-
-// Printed with the caller's own format strings (one table per radix and width below).
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
 
 constexpr unsigned PAGE_LINES = 60;
 constexpr unsigned HEADER_LINES = 6;
@@ -28,6 +28,9 @@ constexpr unsigned HEADER_LINES = 6;
 int radix_index() { return as.opt_listing_radix <= 2 ? as.opt_listing_radix : 0; }
 int width_index() { return as.value_bytes == 3 ? 1 : (as.value_bytes == 4 ? 2 : 0); }
 bool narrow_values() { return as.value_bytes != 3 && as.value_bytes != 4; }
+
+constexpr unsigned RADIX_BASE[3] = {16, 8, 10};
+unsigned listing_radix() { return RADIX_BASE[radix_index()]; }
 
 unsigned long masked_value(std::int32_t v) {
     const std::uint32_t bits = static_cast<std::uint32_t>(v);
@@ -38,56 +41,28 @@ unsigned long masked_value(std::int32_t v) {
 
 // ---- Source lines -----------------------------------------------------------------------------
 
-// Every line that carries a line number has it in the same columns (27-31, or 35-39 for 24- and
-// 32-bit values): the first fields of each kind of line are padded to reach exactly there.
-// Values and addresses are zero-filled to `digits`; the numbers give the blanks before them.
-struct LineFormats {
-    int value_blanks;      // LIST_VALUE: blanks, then the value
-    int address_blanks;    // LIST_ADDRESS, LIST_BLOCK and LIST_CODE: blanks, then the address
-    int rest_blanks;       // after an address without code: blanks, line number, text
-    int digits;
-    int bytes_per_line;
-    const char *empty_slot;
-    const char *continuation;
-};
+const ListingLayout &layout() { return listing_layout(static_cast<int>(listing_radix()), as.value_bytes); }
 
-constexpr LineFormats LINE_FORMATS[3][3] = {
-    {
-        {19, 1, 19, 4, 6, "   ", "       "},
-        {25, 4, 22, 6, 7, "   ", "            "},
-        {23, 2, 22, 8, 7, "   ", "            "},
-    },
-    {
-        {17, 1, 17, 6, 4, "    ", "         "},
-        {23, 3, 21, 8, 5, "    ", "             "},
-        {20, 0, 21, 11, 5, "    ", "             "},
-    },
-    {
-        {18, 2, 17, 5, 4, "    ", "         "},
-        {23, 3, 21, 8, 5, "    ", "             "},
-        {21, 1, 21, 10, 5, "    ", "             "},
-    },
-};
-
-const LineFormats &line_formats() { return LINE_FORMATS[radix_index()][width_index()]; }
-
-constexpr unsigned RADIX_BASE[3] = {16, 8, 10};
-unsigned listing_radix() { return RADIX_BASE[radix_index()]; }
+// Blanks up to `column` (counted from 1): the next character goes there. A field that already
+// reaches past it gets no blanks.
+void pad_to(TextLine &line, int column) {
+    line.put_blanks(column - 1 - static_cast<int>(line.length));
+}
 
 // Marker letters under -ff by reference kind; the position of the byte in the relocated value
 // moves the letter on by one (bits 8-15, 24-31) and raises it to upper case (bits 16-31).
 char mode_letter(std::uint16_t word) {
-    const bool next_letter = (word & 0x5000) != 0;
-    const bool upper = (word & 0x6000) != 0;
-    const std::uint16_t mode = word & 0xFF;
+    const bool next_letter = (word & (MARK_BYTE1 | MARK_BYTE3)) != 0;
+    const bool upper = (word & (MARK_BYTE2 | MARK_BYTE3)) != 0;
+    const std::uint16_t mode = word & R_MODE_BYTE;
     char base;
-    if (mode & 0x40)
+    if (mode & R_PCR)
         base = 'p';
-    else if (mode & 0x30) {
+    else if (mode & R_PAGED_MASK) {
         if (!next_letter && !upper)
             return '*'; // the page byte itself
         base = 'm';
-    } else if ((mode & 0x0C) == 0x08)
+    } else if ((mode & R_FORM_MASK) == R_UNSIGNED)
         base = 'u';
     else
         base = 'r';
@@ -95,59 +70,50 @@ char mode_letter(std::uint16_t word) {
     return upper ? static_cast<char>(letter - 'a' + 'A') : letter;
 }
 
-// Each listed line is built here and written with one call.
-TextLine line_text;
-
-void write_line_text(std::FILE *f) { line_text.write_to(f); }
-
 // A listed byte: its marker, then two hexadecimal or three octal or decimal digits.
-void put_list_byte(int index) {
+void put_list_byte(TextLine &line, int index) {
     const std::size_t i = static_cast<std::size_t>(index);
-    line_text.put(reloc_marker(as.list_byte_marks[i]));
-    text_out::put_byte(line_text, as.list_bytes[i], listing_radix());
+    line.put(reloc_marker(as.list_byte_marks[i]));
+    text_out::put_byte(line, as.list_bytes[i], listing_radix());
 }
 
-// "%5u %s\n": the line number and the text of the line.
-void put_number_and_text(unsigned number, const char *text) {
-    text_out::put_unsigned(line_text, number, 10, 5, ' ');
-    line_text.put(' ');
-    line_text.put(text);
-    line_text.put('\n');
+// The line number in its columns ("%5u"), a blank and the text of the line.
+void put_number_and_text(TextLine &line, unsigned number, const char *text) {
+    pad_to(line, layout().number_first);
+    text_out::put_unsigned(line, number, 10, 5, ' ');
+    line.put(' ');
+    line.put(text);
+    line.put('\n');
 }
 
 // The bytes of a LIST_CODE line: the first line holds one slot less when a cycle count is shown,
 // so that the line number keeps its columns; the rest follow on continuation lines.
-void write_code_bytes(std::FILE *f, unsigned number, const char *text) {
-    const LineFormats &fmt = line_formats();
+void write_code_bytes(std::FILE *f, TextLine &line, unsigned number, const char *text) {
+    const ListingLayout &l = layout();
     const int count = std::clamp(as.list_byte_count, 0, static_cast<int>(LIST_BYTES_MAX));
-    const bool cycles = as.opt_cycles != 0 && (as.cycle_info & 0x80) == 0;
-    const int first_slots = fmt.bytes_per_line - (cycles ? 1 : 0);
+    const bool cycles = as.opt_cycles != 0 && (as.cycle_info & CYCLE_NO_COUNT) == 0;
+    const int first_slots = l.bytes_per_line - (cycles ? 1 : 0);
 
     int next = 0;
     for (; next < std::min(count, first_slots); ++next)
-        put_list_byte(next);
-    for (int slot = next; slot < first_slots; ++slot)
-        line_text.put(fmt.empty_slot);
+        put_list_byte(line, next);
     if (cycles) {
-        if (radix_index() != 0)
-            line_text.put(' ');
-        line_text.put('[');
-        text_out::put_signed(line_text, as.cycle_info, 2);
-        line_text.put(']');
-    } else {
-        line_text.put(' ');
+        pad_to(line, l.open_bracket);
+        line.put('[');
+        text_out::put_signed(line, as.cycle_info, 2);
+        line.put(']');
     }
-    put_number_and_text(number, text);
-    write_line_text(f);
+    put_number_and_text(line, number, text);
+    line.write_to(f);
 
     while (next < count) {
         page_check(f, 0);
-        line_text.clear();
-        line_text.put(fmt.continuation);
-        for (int k = 0; k < fmt.bytes_per_line && next < count; ++k, ++next)
-            put_list_byte(next);
-        line_text.put('\n');
-        write_line_text(f);
+        line.clear();
+        pad_to(line, l.marker_column());
+        for (int k = 0; k < l.bytes_per_line && next < count; ++k, ++next)
+            put_list_byte(line, next);
+        line.put('\n');
+        line.write_to(f);
     }
 }
 
@@ -220,15 +186,11 @@ FlagLetters put_symbol_entry(TextLine &line, const Symbol &s) {
         line.put(fmt.undefined);
     } else {
         line.put_blanks(fmt.value_blanks);
-        text_out::put_unsigned(line, masked_value(s.value), listing_radix(), line_formats().digits);
+        text_out::put_unsigned(line, masked_value(s.value), listing_radix(), layout().address_digits());
         line.put(' ');
     }
     return flag_letters(s);
 }
-
-struct FreeDeleter {
-    void operator()(void *p) const { std::free(p); }
-};
 
 // The name travels with the reference so that comparisons do not reach into the symbols.
 struct SortEntry {
@@ -239,65 +201,71 @@ struct SortEntry {
 // Plain ascending order of unsigned byte values; letter case matters.
 bool name_before(const SortEntry &a, const SortEntry &b) { return std::strcmp(a.name, b.name) < 0; }
 
-// Returns false when there was no room to sort the table (the message stands in its place).
-bool write_symbols(std::FILE *f) {
+// Room to sort `count` symbols. Without it the table cannot be written: the file says so where
+// the table stops, and the assembly ends like any other run out of memory ("Out of space!",
+// status 3), never as a success with the table missing.
+std::vector<SortEntry> sort_room(std::FILE *f, std::size_t count) {
+    std::vector<SortEntry> table;
+    try {
+        table.reserve(count);
+    } catch (const std::bad_alloc &) {
+        std::fputs(MSG_NO_ROOM_TO_SORT, f);
+        throw;
+    }
+    return table;
+}
+
+void write_symbols(std::FILE *f) {
     std::size_t count = 0;
     for (Symbol *chain : as.symbol_chains)
         for (Symbol *s = chain; s; s = s->next)
             count += s != as.dot ? 1 : 0;
     if (count == 0)
-        return true;
+        return;
 
-    // Taken from the C heap, not the C++ one: running out here is reported in the table, not
-    // fatal to the whole assembly.
-    std::unique_ptr<SortEntry[], FreeDeleter> table(
-        static_cast<SortEntry *>(std::malloc(count * sizeof(SortEntry))));
-    if (!table) {
-        std::fputs("Insufficient space to build Symbol Table.\n", f);
-        return false;
-    }
-    std::size_t n = 0;
+    std::vector<SortEntry> table = sort_room(f, count);
     for (Symbol *chain : as.symbol_chains)
-        for (Symbol *s = chain; s && n < count; s = s->next)
+        for (Symbol *s = chain; s; s = s->next)
             if (s != as.dot)
-                table[n++] = SortEntry{s->name, s};
-    // Stable, so names that compare equal keep their table order, as exchange passes would.
-    std::stable_sort(table.get(), table.get() + n, name_before);
+                table.push_back(SortEntry{s->name, s});
+    // Stable, so names that compare equal keep their table order, as exchange passes would. Its
+    // buffer is optional: without room for one it sorts in place, more slowly.
+    std::stable_sort(table.begin(), table.end(), name_before);
+    const std::size_t n = table.size();
 
     // Lines are built whole and written before each page check, which may start a page.
-    line_text.clear();
+    TextLine line;
     for (std::size_t k = 1; k <= n; ++k) {
-        const FlagLetters flags = put_symbol_entry(line_text, *table[k - 1].symbol);
-        line_text.put(flags.letters.data(), flags.count);
+        const FlagLetters flags = put_symbol_entry(line, *table[k - 1].symbol);
+        line.put(flags.letters.data(), flags.count);
         if (as.opt_wide_symtab || k % 2 == 0) {
-            line_text.put('\n');
-            write_line_text(f);
-            line_text.clear();
+            line.put('\n');
+            line.write_to(f);
+            line.clear();
             page_check(f, as.opt_paginate);
         } else if (k < n) {
-            line_text.put_blanks(4 - static_cast<int>(flags.count));
-            line_text.put("| ", 2);
+            line.put_blanks(4 - static_cast<int>(flags.count));
+            line.put("| ", 2);
         }
     }
-    line_text.put('\n');
-    write_line_text(f);
-    return true;
+    line.put('\n');
+    line.write_to(f);
 }
 
 void write_area_entry(std::FILE *f, const Area &a) {
     const SymbolFormats &fmt = symbol_formats();
-    line_text.clear();
-    line_text.put_blanks(fmt.area_blanks + 1);
-    text_out::put_unsigned(line_text, a.number, listing_radix(), fmt.area_width, ' ');
-    line_text.put(' ');
-    text_out::put_field(line_text, a.name, as.opt_wide_symtab ? 35 : 14);
-    line_text.put("   size ", 8);
-    text_out::put_unsigned(line_text, masked_value(a.size), listing_radix(), line_formats().digits,
+    TextLine line;
+    line.put_blanks(fmt.area_blanks + 1);
+    text_out::put_unsigned(line, a.number, listing_radix(), fmt.area_width, ' ');
+    line.put(' ');
+    text_out::put_field(line, a.name, as.opt_wide_symtab ? 35 : 14);
+    line.put("   size ", 8);
+    text_out::put_unsigned(line, masked_value(a.size), listing_radix(), layout().address_digits(),
                            ' ');
-    line_text.put("   flags ", 9);
-    text_out::put_unsigned(line_text, a.flags, listing_radix(), fmt.flags_width, ' ');
-    line_text.put('\n');
-    write_line_text(f);
+    line.put("   flags ", 9);
+    text_out::put_unsigned(line, a.flags, listing_radix(), fmt.flags_width, ' ');
+    line.put('\n');
+    line.write_to(f);
 }
 
 void write_areas(std::FILE *f) {
@@ -329,102 +297,79 @@ void start_table_page(std::FILE *f, const char *subtitle) {
 
 } // namespace
 
-unsigned listing_line_number() {
-    if (as.include_depth >= 0) {
-        const SourceFile &inner = as.include_stack[static_cast<std::size_t>(as.include_depth)];
-        if (inner.line_number != 0)
-            return inner.line_number;
-        if (as.include_depth >= 1)
-            return as.include_stack[static_cast<std::size_t>(as.include_depth - 1)].line_number;
-    }
-    if (as.source_count <= 0)
-        return 0;
-    return as.source_files[static_cast<std::size_t>(as.current_source < as.source_count
-                                                        ? as.current_source
-                                                        : as.source_count - 1)]
-        .line_number;
-}
-
 void page_check(std::FILE *file, int paging) {
     unsigned n = as.page_line++;
     if (n < PAGE_LINES || paging == 0)
         return;
     ++as.page_number;
-    std::fprintf(file, "\fKavrix Assembler %s  (%s), page %u.\n", ASM_VERSION, CPU_NAME,
-                 as.page_number);
-    static constexpr const char *RADIX_LINES[] = {"Hexidecimal [%d-Bits]\n", "Octal [%d-Bits]\n",
-                                                  "Decimal [%d-Bits]\n"};
-    std::fprintf(file, RADIX_LINES[radix_index()], 8 * as.value_bytes);
+    std::fprintf(file, MSG_PAGE_HEADER, ASM_VERSION, CPU_NAME, as.page_number);
+    std::fprintf(file, MSG_RADIX_LINES[radix_index()], 8 * as.value_bytes);
     std::fprintf(file, "%s\n", as.title_text.c_str());
     std::fprintf(file, "%s\n\n", as.subtitle_text.c_str());
     as.page_line = HEADER_LINES;
 }
 
 char reloc_marker(std::uint16_t word) {
-    if (as.opt_flag_reloc == 0 || (word & 0x8000) == 0)
+    if (as.opt_flag_reloc == 0 || (word & MARK_RELOCATED) == 0)
         return ' ';
     if (as.opt_flag_reloc == 1)
         return '`';
     return mode_letter(word);
 }
 
-void list_define_trace() {
+void list_define_trace(const char *line_before) {
     std::FILE *f = as.listing_file.get();
     if (!f)
         return;
-    unsigned number = listing_line_number() & 0xFFFF;
+    unsigned number = listed_line_number() & 0xFFFF;
     page_check(f, as.opt_paginate);
-    line_text.clear();
-    line_text.put_blanks(narrow_values() ? 26 : 34);
-    put_number_and_text(number, as.line_buffer.data());
-    write_line_text(f);
+    TextLine line;
+    put_number_and_text(line, number, line_before);
+    line.write_to(f);
 }
 
 void list_line() {
     std::FILE *f = as.listing_file.get();
     if (!f || as.list_mode == LIST_NONE || (as.nlist_depth != 0 && as.opt_ignore_nlist == 0))
         return;
-    const unsigned number = listing_line_number() & 0xFFFF;
+    const unsigned number = listed_line_number() & 0xFFFF;
     page_check(f, as.opt_paginate);
 
-    line_text.clear();
+    TextLine line;
     const int letters = std::clamp(as.line_error_count, 0, 2);
     for (int i = 0; i < 2; ++i)
-        line_text.put(i < letters ? as.line_errors[static_cast<std::size_t>(i)] : ' ');
+        line.put(i < letters ? as.line_errors[static_cast<std::size_t>(i)] : ' ');
 
     const char *text = as.listed_text ? as.listed_text : "";
     if (as.list_mode == LIST_SOURCE) {
-        line_text.put_blanks(narrow_values() ? 24 : 32);
-        put_number_and_text(number, text);
-        write_line_text(f);
+        put_number_and_text(line, number, text);
+        line.write_to(f);
         return;
     }
     if (as.list_mode == LIST_ADDRESS)
         reserve_record_room(1000, 1000);
 
-    const LineFormats &fmt = line_formats();
+    const ListingLayout &l = layout();
     const unsigned long v = masked_value(as.list_value);
     switch (as.list_mode) {
     case LIST_VALUE:
-        line_text.put_blanks(fmt.value_blanks);
-        text_out::put_unsigned(line_text, v, listing_radix(), fmt.digits);
-        line_text.put(' ');
-        put_number_and_text(number, text);
-        write_line_text(f);
+        pad_to(line, l.value_last - l.address_digits() + 1);
+        text_out::put_unsigned(line, v, listing_radix(), l.address_digits());
+        put_number_and_text(line, number, text);
+        line.write_to(f);
         break;
     case LIST_ADDRESS:
     case LIST_BLOCK:
-        line_text.put_blanks(fmt.address_blanks);
-        text_out::put_unsigned(line_text, v, listing_radix(), fmt.digits);
-        line_text.put_blanks(fmt.rest_blanks);
-        put_number_and_text(number, text);
-        write_line_text(f);
+        pad_to(line, l.address_first);
+        text_out::put_unsigned(line, v, listing_radix(), l.address_digits());
+        put_number_and_text(line, number, text);
+        line.write_to(f);
         write_records_now();
         break;
     default:
-        line_text.put_blanks(fmt.address_blanks);
-        text_out::put_unsigned(line_text, v, listing_radix(), fmt.digits);
-        write_code_bytes(f, number, text);
+        pad_to(line, l.address_first);
+        text_out::put_unsigned(line, v, listing_radix(), l.address_digits());
+        write_code_bytes(f, line, number, text);
         break;
     }
 }
@@ -432,13 +377,12 @@ void list_line() {
 void list_symbol_table(std::FILE *file) {
     if (!file)
         return;
-    as.subtitle_text = "Symbol Table";
+    as.subtitle_text = MSG_SYMBOL_TABLE;
     as.page_line = PAGE_LINES;
     if (file == as.symbol_file.get())
         as.page_number = 0;
     page_check(file, 1);
-    if (!write_symbols(file))
-        return; // no room for the sort: the area table is left out too
-    start_table_page(file, "Area Table");
+    write_symbols(file);
+    start_table_page(file, MSG_AREA_TABLE);
     write_areas(file);
 }

@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <cstdio>
 
+// Lists the current line (final pass) by its list mode.
 void list_line();
 void list_symbol_table(std::FILE *file);
+// Counts a line of the page; with `paging` set, a full page starts a new one with its header.
 void page_check(std::FILE *file, int paging);
-// The -bb trace of one .define substitution, written before the line changes.
-void list_define_trace();
+// The -bb trace of one .define substitution: the line as it stood before it.
+void list_define_trace(const char *line_before);
 // The character shown before a listed byte for its relocation marker word (-f, -ff).
 char reloc_marker(std::uint16_t word);
-// The line number a listed line shows.
-unsigned listing_line_number();

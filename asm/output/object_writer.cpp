@@ -3,10 +3,17 @@
 #include <cstdio>
 #include <vector>
 
+#include "expr.h"
+#include "messages.h"
 #include "output/text_out.h"
+#include "relocation.h"
 #include "tables.h"
 
 namespace {
+
+// A record holds at most 15 bytes: the location and 13 data bytes, or the area header and
+// two 4-byte relocation entries.
+constexpr int RECORD_FULL = 16;
 
 std::FILE *object_out() { return as.pass_index == 2 ? as.object_file.get() : nullptr; }
 
@@ -75,14 +82,23 @@ void open_pair() {
     append_reloc(as.current_area->number, 2);
 }
 
-// Lists n bytes of v, most significant first, with marker m on the lowest byte.
-void list_value_bytes(int n, std::int32_t v, std::uint16_t m) {
-    for (int i = n - 1; i >= 0; --i) {
-        std::uint16_t mark = m;
-        if (i > 0)
-            mark = (m & 0x8000) ? static_cast<std::uint16_t>(m | (0x1000 << (i - 1))) : 0;
-        list_byte(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)), mark);
+// The index of a relocation entry: the object index of an external symbol (the mode then says
+// so), else the number of the value's area. A value without a base gets the index of _DATA.
+std::uint32_t entry_index(const Expr &e, int &mode, bool complain, const char *message) {
+    if (e.external && e.symbol) {
+        mode |= R_SYMBOL;
+        return e.symbol->object_index;
     }
+    if (e.area)
+        return e.area->number;
+    if (complain)
+        std::fputs(message, stderr);
+    return 1;
+}
+
+// Position of the value just appended, counted from the first location byte.
+std::uint32_t value_position() {
+    return static_cast<std::uint32_t>(as.text_length - as.value_bytes);
 }
 
 void write_number(std::FILE *f, const char *hex, const char *oct, const char *dec,
@@ -101,32 +117,13 @@ void write_area_line(std::FILE *f, const Area *a) {
     std::fprintf(f, "A %s", a->name);
     write_number(f, " size %lX", " size %lo", " size %lu",
                  static_cast<std::uint32_t>(a->size) & as.value_mask);
-    unsigned flags = a->flags;
-    unsigned given = flags & 0x0C0C;
-    flags |= (given == 0x0404 || given == 0x0808) ? 0x0C0C : 0x0C00;
-    write_number(f, " flags %lX", " flags %lo", " flags %lu", flags);
+    write_number(f, " flags %lX", " flags %lo", " flags %lu", printed_area_flags(*a));
     if ((a->flags & AREA_BANK) == AREA_BANK && a->bank)
         write_number(f, " bank %lX", " bank %lo", " bank %lu", a->bank->number);
     std::fputc('\n', f);
 }
 
 } // namespace
-
-void list_byte(std::uint8_t byte, std::uint16_t marker) {
-    if (as.list_byte_count >= static_cast<int>(LIST_BYTES_MAX))
-        return;
-    as.list_bytes[static_cast<std::size_t>(as.list_byte_count)] = byte;
-    as.list_byte_marks[static_cast<std::size_t>(as.list_byte_count)] = marker;
-    ++as.list_byte_count;
-}
-
-void advance_location(int count) {
-    int unit = (as.current_area->flags & 3) + 1;
-    // Byte-addressed areas are the rule: no division for them (it was a hot spot).
-    int units = unit == 1 ? count : (count + unit - 1) / unit;
-    location() = wrap32(static_cast<std::int64_t>(location()) + units);
-    as.current_area->flags |= AREA_USED;
-}
 
 void reset_records() {
     as.text_length = 0;
@@ -143,7 +140,7 @@ void flush_records(char letter) {
 }
 
 void reserve_record_room(int text_count, int reloc_count) {
-    if (as.text_length + text_count >= 16 || as.reloc_length + reloc_count >= 16)
+    if (as.text_length + text_count >= RECORD_FULL || as.reloc_length + reloc_count >= RECORD_FULL)
         flush_records('R');
     if (as.text_length == 0) {
         open_pair();
@@ -169,94 +166,35 @@ void write_records_now() {
     reset_records();
 }
 
-void emit_abs(int count, std::int32_t value) {
-    if (as.pass_index == 2) {
-        list_value_bytes(count, value, 0);
-        if (as.object_file) {
-            reserve_record_room(count, 0);
-            append_text(static_cast<std::uint32_t>(value), count);
-        }
-    }
-    advance_location(count);
+void object_absolute(std::uint32_t value, int count) {
+    reserve_record_room(count, 0);
+    append_text(value, count);
 }
 
-void emit_rel(int count, const Expr &e, int mode) {
-    if (as.pass_index == 2) {
-        bool absolute = !e.external && !e.area && !e.symbol;
-        if (absolute && (mode & 0x70) != 0x20) {
-            list_value_bytes(count, e.value, 0);
-            if (as.object_file) {
-                reserve_record_room(count, 0);
-                append_text(static_cast<std::uint32_t>(e.value), count);
-            }
-        } else {
-            int r = mode;
-            if (count == 1) {
-                r |= e.reloc_flags;
-                if ((r & 0x7C) == 0x0C) {
-                    r = (r & ~3) | as.msb_select;
-                    list_byte(static_cast<std::uint8_t>(static_cast<std::uint32_t>(e.value) >> 8),
-                              static_cast<std::uint16_t>(r | 0x8000 | 0x1000));
-                } else {
-                    list_byte(static_cast<std::uint8_t>(e.value),
-                              static_cast<std::uint16_t>(r | 0x8000));
-                }
-            } else {
-                r |= (count - 1) | e.reloc_flags;
-                list_value_bytes(count, e.value, static_cast<std::uint16_t>(r | 0x8000));
-            }
-            if (as.object_file) {
-                reserve_record_room(as.value_bytes, 4);
-                append_text(static_cast<std::uint32_t>(e.value), as.value_bytes);
-                std::uint32_t index = 0;
-                if (e.external && e.symbol) {
-                    index = e.symbol->object_index;
-                    r |= R_SYMBOL;
-                } else if (e.area) {
-                    index = e.area->number;
-                } else {
-                    index = 1;
-                    if ((r & 0x70) != 0x20)
-                        std::fprintf(stderr, "?Kavrix-OUTRXB-NULL-POINTER error.\n\n");
-                }
-                append_reloc(static_cast<std::uint32_t>(r) & 0xFF, 1);
-                append_reloc(static_cast<std::uint32_t>(as.text_length - as.value_bytes) |
-                                 ((static_cast<std::uint32_t>(r) & 0x0F00) >> 4),
-                             1);
-                append_reloc(index, 2);
-            }
-        }
-    }
-    advance_location(count);
-}
-
-void emit_page_record(Area *area, const Expr &e, int mode) {
-    std::FILE *f = object_out();
-    if (!f)
-        return;
-    reserve_record_room(1000, 1000);
-    append_text(area->number, as.value_bytes);
+// A relocated value always takes value_bytes bytes in the T line; its mode tells the linker how
+// many of them to keep.
+void object_relocated(const Expr &e, int mode) {
+    reserve_record_room(as.value_bytes, 4);
     append_text(static_cast<std::uint32_t>(e.value), as.value_bytes);
-    int r = mode;
-    bool based = e.external || e.area || e.symbol;
-    if (based) {
-        std::uint32_t index;
-        if (e.external && e.symbol) {
-            index = e.symbol->object_index;
-            r |= R_SYMBOL;
-        } else if (e.area) {
-            index = e.area->number;
-        } else {
-            index = 1;
-            std::fprintf(stderr, "?Kavrix-OUTDP-NULL-POINTER error.\n\n");
-        }
-        append_reloc(static_cast<std::uint32_t>(r) & 0xFF, 1);
-        append_reloc(static_cast<std::uint32_t>(as.text_length - as.value_bytes), 1);
+    std::uint32_t index = entry_index(e, mode, !is_direct_page_mode(mode), MSG_NULL_POINTER_VALUE);
+    append_reloc(static_cast<std::uint32_t>(mode) & R_MODE_BYTE, 1);
+    append_reloc(value_position() | ((static_cast<std::uint32_t>(mode) & R_MERGE_MODE) >> 4), 1);
+    append_reloc(index, 2);
+}
+
+// A pair of its own: the page's area number and value, relocated when the value has a base.
+void object_page_record(const Area &area, const Expr &e, int mode) {
+    reserve_record_room(1000, 1000);
+    append_text(area.number, as.value_bytes);
+    append_text(static_cast<std::uint32_t>(e.value), as.value_bytes);
+    if (has_base(e)) {
+        std::uint32_t index = entry_index(e, mode, true, MSG_NULL_POINTER_PAGE);
+        append_reloc(static_cast<std::uint32_t>(mode) & R_MODE_BYTE, 1);
+        append_reloc(value_position(), 1);
         append_reloc(index, 2);
     }
     flush_records('P');
 }
-
 void write_object_header() {
     std::FILE *f = as.object_file.get();
     int areas = as.area_list->number + 1;

@@ -1,33 +1,30 @@
-// The emit layer and the relocatable object file writer.
+// The relocatable object file: its header, and the pending text and relocation records that
+// collect the emitted bytes of the final pass into T and R lines.
 #pragma once
 
 #include <cstdint>
 
 #include "asm_state.h"
 
-// Relocation mode bits.
-enum : std::uint16_t {
-    R_BYTE_SELECT = 0x0C,   // one byte selected out of a relocated value
-    R_PAGE = 0x20,          // direct-page reference
-    R_PCR = 0x40,           // program-counter relative
-    R_SYMBOL = 0x80,        // the index names a symbol
-};
-
+// The header: format line, counts, module, merge modes, banks, global symbols and areas. Gives
+// every global symbol its object index.
 void write_object_header();
-void emit_abs(int count, std::int32_t value);
-void emit_rel(int count, const Expr &e, int mode);
-inline void emit_abs1(std::int32_t v) { emit_abs(1, v); }
-inline void emit_abs2(std::int32_t v) { emit_abs(2, v); }
-inline void emit_rel1(const Expr &e, int mode) { emit_rel(1, e, mode); }
-inline void emit_rel2(const Expr &e, int mode) { emit_rel(2, e, mode); }
-void emit_page_record(Area *area, const Expr &e, int mode);
-void reserve_record_room(int text_count, int reloc_count);
+
+// Writes the pending pair with `letter` on its relocation line when it holds data; empties it.
 void flush_records(char letter);
+// Makes room for `text_count` value bytes and `reloc_count` relocation bytes, writing the
+// pending pair first when they would not fit; opens a pair at the location counter if none is.
+void reserve_record_room(int text_count, int reloc_count);
+// The location counter jumps: the pending pair is written (final pass, object file open).
 void flush_pending();
+// Writes the pending pair as it stands, even empty, and empties it (after a listed address line).
 void write_records_now();
 // Empties both records (pass start).
 void reset_records();
-// Appends a listed byte with its relocation marker word (at most 128 per line).
-void list_byte(std::uint8_t byte, std::uint16_t marker);
-// Advances the location counter by `count` bytes and marks the current area as used.
-void advance_location(int count);
+
+// The object data of emitted values (final pass, object file open): the low `count` bytes of an
+// absolute value; a value the linker relocates with `mode`, with its R entry; and the page
+// record of .setdp.
+void object_absolute(std::uint32_t value, int count);
+void object_relocated(const Expr &e, int mode);
+void object_page_record(const Area &area, const Expr &e, int mode);

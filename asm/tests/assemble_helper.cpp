@@ -13,19 +13,13 @@ std::vector<std::string> split_lines(const std::string &text) {
 }
 
 Assembled assemble(const std::string &source, std::vector<std::string> options) {
-    TempDir dir;
-    write_file(dir / "prog.asm", source);
     options.push_back("prog");
-    RunOptions run;
-    run.cwd = dir.path;
-    run.stdin_closed = true;
-    RunResult r = run_program(KAV_PROG_KAVASM, options, run);
+    KavasmRun r = run_kavasm({{"prog.asm", source}}, options);
     Assembled a;
-    a.status = r.status;
-    a.out = r.out;
-    a.err = r.err;
-    if (file_exists(dir / "prog.rel"))
-        a.rel = read_file(dir / "prog.rel");
+    a.status = r.run.status;
+    a.out = r.run.out;
+    a.err = r.run.err;
+    a.rel = r.rel;
     a.lines = split_lines(a.rel);
     return a;
 }

@@ -1,10 +1,10 @@
-// Runs kavasm on a small source in a temporary directory and collects what it writes.
+// Assembles a small source and reads the object file and the error reports back.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "harness/harness.h"
+#include "harness/kavasm_run.h"
 
 struct Assembled {
     int status = -1;

@@ -32,10 +32,7 @@ const char *const USAGE =
     "\n";
 
 RunResult run_in(const TempDir &dir, const std::vector<std::string> &args) {
-    RunOptions run;
-    run.cwd = dir.path;
-    run.stdin_closed = true;
-    return run_program(KAV_PROG_KAVASM, args, run);
+    return run_kavasm_in(dir.path, args);
 }
 
 struct UsageCase {

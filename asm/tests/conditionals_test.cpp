@@ -135,16 +135,10 @@ namespace {
 
 // The listing lines before the symbol table's page header.
 std::vector<std::string> listing_body(const std::string &source, std::vector<std::string> options) {
-    kav_test::TempDir dir;
-    kav_test::write_file(dir / "prog.asm", source);
     options.push_back("prog");
-    kav_test::RunOptions run;
-    run.cwd = dir.path;
-    run.stdin_closed = true;
-    kav_test::RunResult r = kav_test::run_program(KAV_PROG_KAVASM, options, run);
-    EXPECT_EQ(r.status, 0) << r.err;
-    std::string text = kav_test::read_file(dir / "prog.lst");
-    return split_lines(text.substr(0, text.find('\f')));
+    kav_test::KavasmRun r = kav_test::run_kavasm({{"prog.asm", source}}, options);
+    EXPECT_EQ(r.run.status, 0) << r.run.err;
+    return split_lines(r.lst.substr(0, r.lst.find('\f')));
 }
 
 TEST(Conditionals, TraceOfEachSubstitutionWithDoubleB) {

@@ -7,6 +7,7 @@
 
 #include "driver.h"
 #include "harness/harness.h"
+#include "source_reader.h"
 
 using namespace kav_test;
 
@@ -24,11 +25,7 @@ Outputs assemble_here(const TempDir &dir, const std::string &source) {
     std::string name = (dir / "prog.asm").string();
     std::vector<char *> argv = {program.data(), options.data(), name.data(), nullptr};
     Outputs o;
-    try {
-        run_assembler(3, argv.data());
-    } catch (const AssemblerExit &done) {
-        o.status = done.status;
-    }
+    o.status = run_assembler(3, argv.data());
     o.rel = read_file(dir / "prog.rel");
     o.lst = read_file(dir / "prog.lst");
     o.sym = read_file(dir / "prog.sym");

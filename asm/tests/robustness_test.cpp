@@ -5,6 +5,8 @@
 
 #include "assemble_helper.h"
 
+#include <string>
+
 namespace {
 
 void expect_survives(const std::string &what, const std::string &source,
@@ -96,6 +98,65 @@ TEST(Robustness, MemoryExhaustionIsFatal) {
     kav_test::RunResult r = kav_test::run_program("/bin/sh", {"-c", limited + "mem"}, run);
     EXPECT_EQ(r.status, 3);
     EXPECT_EQ(r.err, "Out of space!\n");
+}
+
+// kavasm run under an address-space limit (in KB) in `dir`.
+kav_test::RunResult run_limited(const kav_test::TempDir &dir, long limit_kb,
+                                const std::string &args) {
+    kav_test::RunOptions run;
+    run.cwd = dir.path;
+    run.stdin_closed = true;
+    const std::string command = "rm -f mem.lst mem.rel mem.sym; ulimit -v " +
+                                std::to_string(limit_kb) + "; exec '" + KAV_PROG_KAVASM + "' " + args;
+    return kav_test::run_program("/bin/sh", {"-c", command}, run);
+}
+
+// Whatever the limit, the run either ends as it does without one (a sort may fall back to less
+// memory), or ends with one "Out of space!" and status 3: never with a table cut short, a crash,
+// or status 0 after "Out of space!". The limits step through the whole range where memory runs
+// out, from the least a tiny program needs to well past what this one needs.
+TEST(Robustness, EveryMemoryLimitEndsCleanly) {
+    if (SANITIZED)
+        GTEST_SKIP() << "address space limits do not combine with the address sanitizer";
+    kav_test::TempDir dir;
+    std::string source;
+    for (int i = 0; i < 30000; ++i)
+        source += "s" + std::string(20, 'x') + "_" + std::to_string(i) + " = " + std::to_string(i) +
+                  "\n";
+    kav_test::write_file(dir / "mem.asm", source);
+    kav_test::write_file(dir / "tiny.asm", " .byte 1\n");
+    const kav_test::RunResult unlimited = kav_test::run_kavasm_in(dir.path, {"-los", "mem"});
+    ASSERT_EQ(unlimited.status, 0) << unlimited.err;
+    const std::string lst = kav_test::read_file(dir / "mem.lst");
+    const std::string rel = kav_test::read_file(dir / "mem.rel");
+    const std::string sym = kav_test::read_file(dir / "mem.sym");
+
+    constexpr long STEP_KB = 128;
+    long limit = 1024;
+    while (limit < 1024 * 1024 && run_limited(dir, limit, "tiny").status != 0)
+        limit += STEP_KB;
+    int exhausted = 0;
+    int completed_in_a_row = 0;
+    for (; completed_in_a_row < 8 && limit < 1024 * 1024; limit += STEP_KB) {
+        const kav_test::RunResult r = run_limited(dir, limit, "-los mem");
+        SCOPED_TRACE("limit " + std::to_string(limit) + " KB");
+        ASSERT_FALSE(r.timed_out);
+        ASSERT_EQ(r.signal, 0);
+        if (r.status == 3) {
+            EXPECT_EQ(r.err, "Out of space!\n");
+            ++exhausted;
+            completed_in_a_row = 0;
+            continue;
+        }
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(kav_test::read_file(dir / "mem.sym") == sym) << "symbol file differs";
+        EXPECT_TRUE(kav_test::read_file(dir / "mem.lst") == lst) << "listing differs";
+        EXPECT_TRUE(kav_test::read_file(dir / "mem.rel") == rel) << "object file differs";
+        ++completed_in_a_row;
+    }
+    EXPECT_GT(exhausted, 0) << "no limit was tight enough";
+    EXPECT_EQ(completed_in_a_row, 8) << "no limit was loose enough";
 }
 
 } // namespace

@@ -114,12 +114,7 @@ struct IncludeTree {
         std::filesystem::create_directories(dir / "inc");
     }
     void add(const std::string &name, const std::string &text) { write_file(dir / name, text); }
-    RunResult run(std::vector<std::string> args) {
-        RunOptions run;
-        run.cwd = dir.path;
-        run.stdin_closed = true;
-        return run_program(KAV_PROG_KAVASM, args, run);
-    }
+    RunResult run(const std::vector<std::string> &args) { return run_kavasm_in(dir.path, args); }
     Lines records(const std::string &rel) {
         Assembled a;
         a.lines = split_lines(read_file(dir / rel));

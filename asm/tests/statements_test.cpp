@@ -1,5 +1,6 @@
 // Statements and directives of the core, checked through the object file they produce.
 #include <gtest/gtest.h>
+
 #include <algorithm>
 
 #include "assemble_helper.h"
@@ -181,15 +182,53 @@ TEST(Statements, MsgIsPrintedOnceInTheFinalPass) {
     EXPECT_EQ(first_error_letters(bad.err), "q");
 }
 
-TEST(Statements, LongPhysicalLinesAreSeveralLines) {
-    // 200 characters: read as 127 and 73, so the line after them is line 3
-    std::string first = " .byte 1" + std::string(119, ' ');
-    std::string line = first + ".byte 2" + std::string(66, ' ');
-    ASSERT_EQ(line.size(), 200u);
-    Assembled a = assemble(line + "\n .byte nosuch\n");
-    EXPECT_EQ(a.status, 2);
-    EXPECT_NE(a.err.find("in line 3 of prog.asm"), std::string::npos) << a.err;
-    EXPECT_EQ(record_lines(a), (Lines{"T 00 00 01 02 00", "R 00 00 00 00"}));
+// The report lines of standard error, "<letters> in line N" each.
+std::vector<std::string> reports(const std::string &err) {
+    std::vector<std::string> out;
+    for (const std::string &line : split_lines(err))
+        if (line.rfind("?Kavrix-Error-", 0) == 0)
+            out.push_back(line.substr(14, line.find(" of ") - 14));
+    return out;
+}
+
+TEST(Statements, APhysicalLineIsOneLineOfAtMost127Characters) {
+    struct Case {
+        const char *what;
+        std::string lines;                // then " .byte nosuch" on a line of its own
+        std::vector<std::string> reports; // besides the u of that line
+        Lines records;
+    };
+    const std::string blanks_to_127 = " .byte 1" + std::string(119, ' ');
+    std::string list_of_ones;
+    for (int i = 0; i < 70; ++i)
+        list_of_ones += "1,";
+    const std::string full_127 = " .byte " + list_of_ones.substr(0, 119) + "1"; // ends in "1,1"
+    ASSERT_EQ(full_127.size(), 127u);
+    const Case cases[] = {
+        {"exactly 127 characters", blanks_to_127, {}, {"T 00 00 01 00", "R 00 00 00 00"}},
+        {"a comment line of 200 characters", ";" + std::string(199, 'x'), {}, {}},
+        {"a comment crossing the cut", " .byte 1 ; " + std::string(190, 'c'), {},
+         {"T 00 00 01 00", "R 00 00 00 00"}},
+        {"only blanks cut off", " .byte 1" + std::string(300, ' '), {},
+         {"T 00 00 01 00", "R 00 00 00 00"}},
+        {"a comment right after the cut", full_127 + "  ; more", {}, {}},
+        {"a long line in a false conditional", " .if 0\n .byte " + list_of_ones + "1\n .endif", {},
+         {}},
+        {"a statement cut in the middle", " .byte " + list_of_ones + "1", {"<q> in line 1"}, {}},
+        {"code after a long run of blanks", blanks_to_127 + ".byte 2", {"<q> in line 1"},
+         {"T 00 00 01 00", "R 00 00 00 00"}},
+    };
+    for (const Case &c : cases) {
+        Assembled a = assemble(c.lines + "\n .byte nosuch\n");
+        const auto nosuch_line = std::count(c.lines.begin(), c.lines.end(), '\n') + 2;
+        std::vector<std::string> expected = c.reports;
+        expected.push_back("<u> in line " + std::to_string(nosuch_line));
+        EXPECT_EQ(reports(a.err), expected) << c.what << "\n" << a.err;
+        EXPECT_EQ(a.status, 2) << c.what;
+        if (!c.records.empty()) {
+            EXPECT_EQ(record_lines(a), c.records) << c.what;
+        }
+    }
 }
 
 TEST(Statements, CarriageReturnsAndHighBitsAreRead) {
@@ -208,15 +247,10 @@ struct Listed {
 };
 
 Listed listing_of(const std::string &source, std::vector<std::string> options) {
-    kav_test::TempDir dir;
-    kav_test::write_file(dir / "prog.asm", source);
-    kav_test::write_file(dir / "inc.asm", " .byte 7\n");
     options.push_back("prog");
-    kav_test::RunOptions run;
-    run.cwd = dir.path;
-    run.stdin_closed = true;
-    kav_test::RunResult r = kav_test::run_program(KAV_PROG_KAVASM, options, run);
-    return {r.status, kav_test::read_file(dir / "prog.lst")};
+    kav_test::KavasmRun r =
+        kav_test::run_kavasm({{"prog.asm", source}, {"inc.asm", " .byte 7\n"}}, options);
+    return {r.run.status, r.lst};
 }
 
 // Source lines of a listing (the text after the line number), before the symbol table.

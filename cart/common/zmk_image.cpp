@@ -2,13 +2,13 @@
 
 #include "crc32.h"
 #include "dzip.h"
+#include "file_handle.h"
 #include "text_format.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <limits>
-#include <memory>
 #include <sys/stat.h>
 
 namespace {
@@ -96,10 +96,6 @@ PreparedImage refused_too_large(const std::string &file_name, unsigned long long
                    format_text(MSG_IMAGE_TOO_LARGE, file_name.c_str(), size,
                                static_cast<unsigned long long>(ZMK_IMAGE_MAX)));
 }
-
-struct FileCloser {
-    void operator()(std::FILE *f) const { std::fclose(f); }
-};
 
 } // namespace
 
@@ -191,7 +187,7 @@ PreparedImage prepare_cart_image(const std::vector<std::string> &args, CartTool 
     if (args.size() < 2)
         return refused(PrepareStatus::usage, MSG_USAGE);
     const std::string &file_name = args[1];
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(file_name.c_str(), "rb"));
+    FileHandle file(std::fopen(file_name.c_str(), "rb"));
     if (!file)
         return refused(PrepareStatus::cannot_open, MSG_CANNOT_OPEN);
 

@@ -1,3 +1,4 @@
+#include "file_handle.h"
 #include "listing_convert.h"
 #include "listing_lines.h"
 #include "text_lines.h"
@@ -190,4 +191,38 @@ TEST(Convert, GarbageAndVeryLongLinesNeverCutTheOutput) {
     std::string cleaned = binary;
     clean_line(cleaned);
     EXPECT_EQ(convert("                              1 " + binary), cleaned);
+}
+
+// A listing line longer than the old 255-character reads is one line: the text past 255 belongs
+// to it and is converted with it, never as a line of its own.
+TEST(Convert, APhysicalLineIsOneLineHoweverLong) {
+    const std::string long_text(300, 'w');
+    const std::string code_line = "   0100 8E 12 34              4 lda ";
+    struct Case {
+        const char *what;
+        std::string listing;
+        std::string converted;
+    };
+    const Case cases[] = {
+        {"a long source line", "                              1 " + long_text + "\n",
+         long_text + "\n"},
+        {"a long code line", code_line + long_text + " ; old\n",
+         "lda " + long_text + " ; 8E 12 34\n"},
+        {"line numbers in the text past 255", "                              1 " +
+             std::string(230, ' ') + "   0100 8E 12 34              4 x\n",
+         std::string(230, ' ') + "   0100 8E 12 34              4 x\n"},
+    };
+    for (const Case &c : cases) {
+        FileHandle in(std::tmpfile());
+        FileHandle out(std::tmpfile());
+        ASSERT_TRUE(in && out);
+        std::fwrite(c.listing.data(), 1, c.listing.size(), in.get());
+        std::rewind(in.get());
+        convert_listing(in.get(), out.get(), listing_layout(16, 2));
+        std::rewind(out.get());
+        std::string written;
+        for (int ch; (ch = std::getc(out.get())) != EOF;)
+            written.push_back(static_cast<char>(ch));
+        EXPECT_EQ(written, c.converted) << c.what;
+    }
 }

@@ -1,3 +1,4 @@
+#include "file_handle.h"
 #include "listing_lines.h"
 #include "listing_scan.h"
 
@@ -110,4 +111,28 @@ TEST(Scan, WholeListingCountsAndEchoesCodeErrors) {
     EXPECT_EQ(std::string(buf, n), "''   0103 86 42                 5 b\t\t; 86 41''\r\n");
     std::fclose(in);
     std::fclose(report);
+}
+
+// A code line whose expected code stands past column 255 is still one line and is compared.
+TEST(Scan, APhysicalLineIsOneLineHoweverLong) {
+    const std::string code_line = "   0100 8E 12 34              4 lda " + std::string(240, 'a');
+    struct Case {
+        const char *what;
+        std::string listing;
+        long compared, errors;
+    };
+    const Case cases[] = {
+        {"the same code", code_line + "\t; 8E 12 34\n", 1, 0},
+        {"other code", code_line + "\t; 8E 12 35\n", 1, 1},
+    };
+    for (const Case &c : cases) {
+        FileHandle in(std::tmpfile());
+        FileHandle report(std::tmpfile());
+        ASSERT_TRUE(in && report);
+        std::fwrite(c.listing.data(), 1, c.listing.size(), in.get());
+        std::rewind(in.get());
+        ScanCounts counts = scan_listing(in.get(), report.get(), listing_layout(16, 2), false);
+        EXPECT_EQ(counts.compared_lines, c.compared) << c.what;
+        EXPECT_EQ(counts.code_errors, c.errors) << c.what;
+    }
 }

@@ -1,8 +1,8 @@
+#include "file_handle.h"
 #include "os9_module.h"
 #include "output_name.h"
 #include "s19_loader.h"
 #include "srec_builder.h"
-#include "text_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -113,26 +113,46 @@ TEST(S19Loader, StoresBytesAtTheirAddresses) {
     EXPECT_EQ(image->load_address, 0xC000);
 }
 
-TEST(S19Loader, LongLinesAreReadInPiecesAndEveryPieceCounts) {
+TEST(S19Loader, APhysicalLineIsOneRecordHoweverLong) {
     struct Case {
+        const char *what;
         std::string text;
         std::string message;
+        std::uint16_t module_size;
     };
-    const std::string long_line = std::string(200, 'x') + "\n"; // two pieces
-    const std::string exact = std::string(127, 'x') + "\n";     // the line end is a piece of its own
+    const std::string long_line = std::string(200, 'x') + "\n";
+    const std::string exact = std::string(127, 'x') + "\n";
     const std::string bad = "S1040000AA50\n";
-    // 2 + 62 data bytes fit in one piece of 127; the record is cut inside its data.
-    const std::string too_long = s1_record(0, Bytes(70, 0x11));
+    // The longest record there is: 252 data bytes, 514 characters.
+    Bytes longest_data(252);
+    for (std::size_t i = 0; i < longest_data.size(); ++i)
+        longest_data[i] = static_cast<std::uint8_t>(i + 1);
+    const std::string longest = s1_record(0x100, longest_data);
+    std::string longest_blank_check = longest;
+    longest_blank_check[512] = ' '; // a blank in the checksum, with text after it
+    longest_blank_check.insert(longest_blank_check.size() - 1, "  zz");
     const Case cases[] = {
-        {long_line + bad, "CheckSum Error in line 3.\r\n"},
-        {exact + bad, "CheckSum Error in line 3.\r\n"},
-        {"\n\n\r\n" + bad, "CheckSum Error in line 4.\r\n"},
-        {too_long, "Unexpected End-Of-Line in line 1 {data).\r\n"},
+        {"a long line counts once", long_line + bad, "CheckSum Error in line 2.\r\n", 0},
+        {"127 characters count once", exact + bad, "CheckSum Error in line 2.\r\n", 0},
+        {"empty lines count", "\n\n\r\n" + bad, "CheckSum Error in line 4.\r\n", 0},
+        {"70 data bytes", s1_record(0, Bytes(70, 0x11)), "", 70},
+        {"252 data bytes", longest, "", 0x100 + 252},
+        {"text after the checksum is ignored",
+         longest.substr(0, longest.size() - 1) + std::string(600, 'z') + "\n", "", 0x100 + 252},
+        {"a blank in the checksum is no line end", longest_blank_check,
+         "Non Hex Character in line 1 (chsum).\r\n", 0x100 + 252},
     };
     for (const Case &c : cases) {
         auto image = std::make_unique<ModuleImage>();
-        EXPECT_EQ(load_text(c.text, *image), c.message);
+        EXPECT_EQ(load_text(c.text, *image), c.message) << c.what;
+        if (c.module_size != 0) {
+            EXPECT_EQ(image->module_size, c.module_size) << c.what;
+        }
     }
+    auto image = std::make_unique<ModuleImage>();
+    ASSERT_EQ(load_text(longest, *image), "");
+    EXPECT_EQ(image->module_image[0x100], 1);
+    EXPECT_EQ(image->module_image[0x100 + 251], 252);
 }
 
 TEST(Os9Module, ChecksComeInOrderAndNameTheFirstFault) {

@@ -1,7 +1,6 @@
 #include "run_kavasm.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <regex>
 #include <sstream>
 
@@ -32,23 +31,12 @@ void read_errors(Assembly &result) {
 
 Assembly run_kavasm(const std::map<std::string, std::string> &files, const std::vector<std::string> &args,
                     const std::string &output_stem) {
-    kav_test::TempDir dir;
-    for (const auto &[name, contents] : files) {
-        std::filesystem::create_directories((dir / name).parent_path());
-        kav_test::write_file(dir / name, contents);
-    }
-    kav_test::RunOptions run;
-    run.cwd = dir.path;
-    run.stdin_closed = true;
-    kav_test::RunResult ran = kav_test::run_program(KAV_PROG_KAVASM, args, run);
-
+    kav_test::KavasmRun ran = kav_test::run_kavasm(files, args, output_stem);
     Assembly result;
-    result.status = ran.timed_out || ran.signal ? -1 : ran.status;
-    result.err = ran.err;
-    std::filesystem::path rel = dir / (output_stem + ".rel");
-    std::filesystem::path lst = dir / (output_stem + ".lst");
-    if (kav_test::file_exists(rel)) read_object(kav_test::read_file(rel), result);
-    if (kav_test::file_exists(lst)) result.listing = kav_test::read_file(lst);
+    result.status = ran.run.timed_out || ran.run.signal ? -1 : ran.run.status;
+    result.err = ran.run.err;
+    read_object(ran.rel, result);
+    result.listing = ran.lst;
     read_errors(result);
     return result;
 }

@@ -1,5 +1,5 @@
-// Runs kavasm on a small source in a temporary directory and reads back what it wrote: the code
-// bytes of the object file's T lines, its other lines, and the error letters it reported.
+// Runs kavasm on small sources and reads back what it wrote: the code bytes of the object file's
+// T lines, its other lines, and the error letters it reported.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "harness/harness.h"
+#include "harness/kavasm_run.h"
 
 namespace m6809_test {
 

@@ -1,5 +1,5 @@
 // kavasm's listing and symbol file, checked column by column as kavcnv and kavscn will read them.
-#include "harness/harness.h"
+#include "harness/kavasm_run.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ using namespace kav_test;
 namespace {
 
 std::string fixture(const std::string &name) {
-    return std::string(KAV_SOURCE_DIR) + "/tests/regression/fixtures/" + name;
+    return std::string(KAV_SOURCE_DIR) + "/asm/output/tests/fixtures/" + name;
 }
 
 std::vector<std::string> split_lines(const std::string &text) {
@@ -30,19 +30,9 @@ struct Assembly {
 
 // Assembles `source` as t.asm with the given options (the file name is appended).
 Assembly assemble(const std::string &source, std::vector<std::string> options) {
-    TempDir dir;
-    write_file(dir / "t.asm", source);
     options.push_back("t.asm");
-    RunOptions opts;
-    opts.cwd = dir.path;
-    opts.stdin_closed = true;
-    Assembly a;
-    a.run = run_program(KAV_PROG_KAVASM, options, opts);
-    if (file_exists(dir / "t.lst"))
-        a.listing = read_file(dir / "t.lst");
-    if (file_exists(dir / "t.sym"))
-        a.symbols = read_file(dir / "t.sym");
-    return a;
+    KavasmRun r = run_kavasm({{"t.asm", source}}, options, "t");
+    return {r.run, r.lst, r.sym};
 }
 
 // The listing line whose source text is exactly `text` (line number and text at their columns).
@@ -328,4 +318,26 @@ TEST(ListingWriter, LargeSymbolTableIsSorted) {
     EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
     EXPECT_EQ(names.front(), "s0");
     EXPECT_EQ(names.back(), "s9999");
+}
+
+// A line longer than 127 characters is listed once, as the assembler saw it: its first 127
+// characters under its own line number, with error q when a statement was cut.
+TEST(ListingWriter, ALongLineIsListedAsAssembled) {
+    std::string ones;
+    for (int i = 0; i < 70; ++i)
+        ones += "1,";
+    const std::string cut = " .byte " + ones + "1";
+    const std::string comment = "; " + std::string(200, '-');
+    Assembly a = assemble(cut + "\n" + comment + "\n .byte 2\n", {"-l", "-p"});
+    std::vector<std::string> numbered; // the lines that carry a line number
+    for (const std::string &line : split_lines(a.listing.substr(0, a.listing.find('\f', 1))))
+        if (line.size() > 32 && line[31] == ' ' && line[30] >= '0' && line[30] <= '9')
+            numbered.push_back(line);
+    ASSERT_EQ(numbered.size(), 3u) << a.listing;
+    EXPECT_EQ(numbered[0].substr(0, 2), "q ");
+    EXPECT_EQ(numbered[0].substr(26, 6), "    1 ");
+    EXPECT_EQ(numbered[0].substr(32), cut.substr(0, 127));
+    EXPECT_EQ(numbered[1].substr(0, 32), std::string(30, ' ') + "2 ");
+    EXPECT_EQ(numbered[1].substr(32), comment.substr(0, 127));
+    EXPECT_EQ(numbered[2].substr(26), "    3  .byte 2");
 }

@@ -1,7 +1,7 @@
-// The 6809 encoder's entry points (defined in asm/m6809/).
+// The 6809 encoder's entry points, for the statement processor and the driver.
 #pragma once
 
-#include "asm_state.h"
+#include "../asm_state.h"
 
 // Assembles one machine statement (kinds 40 and up, .setdp, and any kind the statement
 // processor does not handle itself); the read position stands after the operation word.

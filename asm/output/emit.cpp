@@ -1,0 +1,100 @@
+#include "output/emit.h"
+
+#include "expr.h"
+#include "output/object_writer.h"
+#include "relocation.h"
+
+namespace {
+
+// Lists n bytes of v, most significant first, with marker m on the lowest byte; the higher
+// bytes of a relocated value carry their position in the value.
+void list_value_bytes(int n, std::int32_t v, std::uint16_t m) {
+    for (int i = n - 1; i >= 0; --i) {
+        std::uint16_t mark = m;
+        if (i > 0)
+            mark =
+                (m & MARK_RELOCATED) ? static_cast<std::uint16_t>(m | (MARK_BYTE1 << (i - 1))) : 0;
+        list_byte(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)), mark);
+    }
+}
+
+void keep_area_state() {
+    as.current_area->size = location();
+    as.current_area->saved_shrink = as.phase_shrink;
+}
+
+} // namespace
+
+void list_byte(std::uint8_t byte, std::uint16_t marker) {
+    if (as.list_byte_count >= static_cast<int>(LIST_BYTES_MAX))
+        return;
+    as.list_bytes[static_cast<std::size_t>(as.list_byte_count)] = byte;
+    as.list_byte_marks[static_cast<std::size_t>(as.list_byte_count)] = marker;
+    ++as.list_byte_count;
+}
+
+void advance_location(int count) {
+    int unit = (as.current_area->flags & AREA_UNIT_MASK) + 1;
+    // Byte-addressed areas are the rule: no division for them (it was a hot spot).
+    int units = unit == 1 ? count : (count + unit - 1) / unit;
+    location() = wrap32(static_cast<std::int64_t>(location()) + units);
+    as.current_area->flags |= AREA_USED;
+}
+
+void emit_abs(int count, std::int32_t value) {
+    if (as.pass_index == 2) {
+        list_value_bytes(count, value, 0);
+        if (as.object_file)
+            object_absolute(static_cast<std::uint32_t>(value), count);
+    }
+    advance_location(count);
+}
+
+void emit_rel(int count, const Expr &e, int mode) {
+    if (as.pass_index == 2) {
+        if (is_absolute(e) && !is_direct_page_mode(mode)) {
+            list_value_bytes(count, e.value, 0);
+            if (as.object_file)
+                object_absolute(static_cast<std::uint32_t>(e.value), count);
+        } else {
+            int r = mode;
+            if (count == 1) {
+                r |= e.reloc_flags;
+                if ((r & (R_KIND_MASK | R_FORM_MASK)) == R_BYTE_SELECT) {
+                    // One byte selected out of the value: the mode names which one.
+                    r = (r & ~R_SIZE_MASK) | as.msb_select;
+                    list_byte(static_cast<std::uint8_t>(static_cast<std::uint32_t>(e.value) >> 8),
+                              static_cast<std::uint16_t>(r | MARK_RELOCATED | MARK_BYTE1));
+                } else {
+                    list_byte(static_cast<std::uint8_t>(e.value),
+                              static_cast<std::uint16_t>(r | MARK_RELOCATED));
+                }
+            } else {
+                r |= (count - 1) | e.reloc_flags;
+                list_value_bytes(count, e.value, static_cast<std::uint16_t>(r | MARK_RELOCATED));
+            }
+            if (as.object_file)
+                object_relocated(e, r);
+        }
+    }
+    advance_location(count);
+}
+
+void emit_page_record(const Area &area, const Expr &e, int mode) {
+    if (as.pass_index == 2 && as.object_file)
+        object_page_record(area, e, mode);
+}
+
+void switch_area(Area *area) {
+    keep_area_state();
+    as.current_area = area;
+    as.dot->area = area;
+    location() = area->size;
+    as.phase_shrink = area->saved_shrink;
+    flush_pending();
+}
+
+void leave_current_area() {
+    keep_area_state();
+    flush_pending();
+}

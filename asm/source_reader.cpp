@@ -1,0 +1,205 @@
+#include "source_reader.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "errors.h"
+#include "file_names.h"
+#include "messages.h"
+
+bool (*include_filter)(const std::string &path) = nullptr;
+
+namespace {
+
+SourceFile &current_source_file() {
+    return as.source_files[static_cast<std::size_t>(as.current_source)];
+}
+
+// The name that error reports and includes are relative to follows the file being read.
+void read_from(const SourceFile &src) {
+    as.current_file_name = src.name;
+    as.current_dir_len = src.dir_length;
+}
+
+void rewind_source(SourceFile &src) {
+    std::rewind(src.file.get());
+    std::clearerr(src.file.get());
+    src.read_pos = 0;
+    src.read_end = 0;
+}
+
+// Refills the read-ahead block of `src`; false at the end of the file or on a read error.
+bool refill(SourceFile &src) {
+    if (src.read_buffer.size() != SOURCE_READ_BLOCK)
+        src.read_buffer.resize(SOURCE_READ_BLOCK);
+    src.read_pos = 0;
+    src.read_end = std::fread(src.read_buffer.data(), 1, SOURCE_READ_BLOCK, src.file.get());
+    return src.read_end != 0;
+}
+
+// What the line has past its first 127 characters, with one more character seen the way the
+// lexer would read it: blanks go on, a comment (or a character the lexer stops at) or text
+// decides.
+std::uint8_t rest_with(char c) {
+    const int seen = c & 0x7F;
+    if (seen == ' ' || seen == '\t')
+        return LINE_REST_BLANKS;
+    if (seen == ';' || seen == 0)
+        return LINE_REST_COMMENT;
+    return LINE_REST_TEXT;
+}
+
+// Reads the next physical line of `src`, up to and including its newline, into the line buffer:
+// its first 127 characters, with CR and LF dropped wherever they stand. What lies past them is
+// read and dropped, and noted in as.line_rest. The file is read in large blocks and the newline
+// found with memchr, so a line costs one short copy (a line may span two blocks).
+bool read_line(SourceFile &src) {
+    if (!src.file)
+        return false;
+    char *out = as.line_buffer.data();
+    std::size_t kept = 0;
+    bool read_any = false;
+    bool newline = false;
+    std::uint8_t rest = LINE_REST_NONE;
+    while (!newline) {
+        if (src.read_pos == src.read_end && !refill(src))
+            break;
+        read_any = true;
+        const char *from = src.read_buffer.data() + src.read_pos;
+        std::size_t take = src.read_end - src.read_pos;
+        if (const void *nl = std::memchr(from, '\n', take)) {
+            take = static_cast<std::size_t>(static_cast<const char *>(nl) - from) + 1;
+            newline = true;
+        }
+        src.read_pos += take;
+        std::size_t text = newline ? take - 1 : take;
+        if (kept + text <= LINE_READ_MAX && !std::memchr(from, '\r', text)) {
+            std::memcpy(out + kept, from, text);
+            kept += text;
+            continue;
+        }
+        for (std::size_t i = 0; i < text; ++i) {
+            if (from[i] == '\r')
+                continue;
+            if (kept < LINE_READ_MAX)
+                out[kept++] = from[i];
+            else if (rest <= LINE_REST_BLANKS)
+                rest = rest_with(from[i]);
+        }
+    }
+    out[kept] = '\0';
+    if (!read_any)
+        return false;
+    // Past a NUL the lexer reads nothing: whatever was cut off goes unread anyway.
+    if (rest != LINE_REST_NONE && std::strlen(out) < kept)
+        rest = LINE_REST_COMMENT;
+    as.line_rest = rest;
+    ++src.line_number;
+    return true;
+}
+
+void close_innermost_include() {
+    as.include_stack[static_cast<std::size_t>(as.include_depth)] = SourceFile{};
+    --as.include_depth;
+    read_from(as.include_depth >= 0 ? as.include_stack[static_cast<std::size_t>(as.include_depth)]
+                                    : current_source_file());
+    // The listing goes on with a new page after an include file.
+    if (as.nlist_depth == 0)
+        as.page_line = 60;
+}
+
+bool read_next_line() {
+    for (;;) {
+        if (as.include_depth >= 0) {
+            if (read_line(as.include_stack[static_cast<std::size_t>(as.include_depth)]))
+                return true;
+            close_innermost_include();
+            continue;
+        }
+        if (read_line(current_source_file()))
+            return true;
+        if (++as.current_source >= as.source_count)
+            return false;
+        SourceFile &next = current_source_file();
+        read_from(next);
+        next.line_number = 0;
+    }
+}
+
+} // namespace
+
+void add_source_file(std::string_view name) {
+    if (as.source_count == MAX_SOURCE_FILES) {
+        std::fputs(MSG_TOO_MANY_FILES, stderr);
+        fatal_exit(3);
+    }
+    SourceFile &src = as.source_files[static_cast<std::size_t>(as.source_count)];
+    src.file = open_named_file(name, "", false, src.name, src.dir_length);
+    ++as.source_count;
+}
+
+void start_reading() {
+    as.source_files[0].line_number = 0;
+    as.current_source = 0;
+    read_from(as.source_files[0]);
+    for (auto &inc : as.include_stack)
+        inc = SourceFile{};
+    as.include_depth = -1;
+    for (int i = 0; i < as.source_count; ++i)
+        rewind_source(as.source_files[static_cast<std::size_t>(i)]);
+}
+
+bool read_source_line() {
+    if (as.current_source >= as.source_count)
+        return false;
+    if (!read_next_line())
+        return false;
+    std::memcpy(as.raw_line.data(), as.line_buffer.data(), std::strlen(as.line_buffer.data()) + 1);
+    as.line_pos = 0;
+    return true;
+}
+
+bool include_stack_full() { return as.include_depth + 1 >= MAX_INCLUDE_DEPTH; }
+
+bool open_include(const std::string &given) {
+    std::string prefix =
+        as.current_file_name.substr(0, static_cast<std::size_t>(as.current_dir_len));
+    std::string joined = dir_prefix_length(given) > 0 ? given : prefix + given;
+    int dir_length = 0;
+    std::string built = make_file_name(joined, "", dir_length);
+    std::error_code ec;
+    if (std::filesystem::is_directory(built, ec))
+        return false;
+    FileHandle f(include_filter && !include_filter(built) ? nullptr
+                                                          : std::fopen(built.c_str(), "r"));
+    if (!f)
+        return false;
+    ++as.include_depth;
+    SourceFile &inc = as.include_stack[static_cast<std::size_t>(as.include_depth)];
+    inc.name = built;
+    inc.file = std::move(f);
+    inc.dir_length = dir_length;
+    inc.line_number = 0;
+    read_from(inc);
+    if (as.nlist_depth == 0)
+        as.page_line = 60;
+    return true;
+}
+
+unsigned listed_line_number() {
+    if (as.include_depth >= 0) {
+        const SourceFile &inner = as.include_stack[static_cast<std::size_t>(as.include_depth)];
+        if (inner.line_number != 0)
+            return inner.line_number;
+        if (as.include_depth >= 1)
+            return as.include_stack[static_cast<std::size_t>(as.include_depth - 1)].line_number;
+    }
+    if (as.source_count <= 0)
+        return 0;
+    return as
+        .source_files[static_cast<std::size_t>(
+            as.current_source < as.source_count ? as.current_source : as.source_count - 1)]
+        .line_number;
+}

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tables.h"
+#include "unit_setup.h"
+
+namespace {
+
+TEST(Tables, MnemonicsIgnoreCaseSymbolsDoNot) {
+    init_once();
+    ASSERT_NE(find_mnemonic(".AREA"), nullptr);
+    EXPECT_EQ(find_mnemonic(".AREA"), find_mnemonic(".area"));
+    EXPECT_EQ(find_mnemonic("Con")->value, 0x0400u);
+    EXPECT_EQ(find_mnemonic(".blkw")->kind, 19);
+    EXPECT_EQ(find_mnemonic("frob"), nullptr);
+    EXPECT_NE(lookup_or_create("Loop"), lookup_or_create("LOOP"));
+    EXPECT_EQ(find_area("_code"), as.code_area);
+    EXPECT_NE(find_bank("_dseg"), nullptr);
+}
+
+TEST(Tables, BuiltInSymbolsAreasAndBanks) {
+    init_once();
+    Symbol *abs = find_symbol(".__.ABS.");
+    ASSERT_NE(abs, nullptr);
+    EXPECT_EQ(abs->flags, SYM_GLOBAL | SYM_ASSIGNED);
+    Symbol *cpu = find_symbol(".__.CPU.");
+    ASSERT_NE(cpu, nullptr);
+    EXPECT_EQ(cpu->flags, 0x25);
+    EXPECT_EQ(find_symbol(".__.END."), nullptr);
+    Area *data = find_area("_DATA");
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->number, 1);
+    EXPECT_EQ(data->flags, 0xC0C0);
+    EXPECT_EQ(as.code_area->flags & 0xFEFF, 0xC080);
+    EXPECT_STREQ(data->bank->name, "_DSEG");
+    EXPECT_STREQ(data->bank->suffix, "_DS");
+}
+
+TEST(Tables, StringPoolKeepsEveryString) {
+    init_once();
+    std::vector<const char *> kept;
+    for (int i = 0; i < 200; ++i)
+        kept.push_back(store_string("name" + std::to_string(i)));
+    for (int i = 0; i < 200; ++i)
+        EXPECT_EQ(std::string(kept[static_cast<std::size_t>(i)]), "name" + std::to_string(i));
+    std::string big(3000, 'b');
+    EXPECT_EQ(std::string(store_string(big)), big);
+}
+
+TEST(Tables, MnemonicLookUpOfOddNames) {
+    init_once();
+    EXPECT_EQ(find_mnemonic("LdA"), find_mnemonic("lda"));
+    ASSERT_NE(find_mnemonic("lbhis"), nullptr);
+    EXPECT_EQ(find_mnemonic("ld"), nullptr);                 // a prefix of mnemonics
+    EXPECT_EQ(find_mnemonic("ldaa_x"), nullptr);
+    EXPECT_EQ(find_mnemonic(std::string(17, 'a')), nullptr); // longer than any mnemonic
+    EXPECT_EQ(find_mnemonic(std::string("lda\0", 4)), nullptr);
+    EXPECT_EQ(find_mnemonic(""), nullptr);
+}
+
+} // namespace

@@ -42,7 +42,7 @@ inline LongOption find_long_option(int argc, char **argv) {
 inline int answer_long_option(LongOption option, const ProgramInfo &info, std::FILE *out) {
     if (option == LongOption::help) {
         std::fputs(info.help, out);
-    } else {
+    } else if (option == LongOption::version) {
         std::fprintf(out, "%s (%s) %s\n", info.name, KAV_TOOLCHAIN_NAME, KAV_TOOLCHAIN_VERSION);
         if (info.own_version)
             std::fprintf(out, "%s\n", info.own_version);

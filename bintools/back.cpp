@@ -1,6 +1,7 @@
 // back: lists a binary file backwards, last byte first, as assembler "DB" lines.
 #include "bin_work.h"
 #include "file_handle.h"
+#include "long_options.h"
 #include "text_format.h"
 
 #include <cstdio>
@@ -11,6 +12,14 @@
 namespace {
 
 constexpr const char *MSG_USAGE = "Usage: back <infile> <outfile>\n";
+constexpr const char *MSG_HELP =
+    "Usage: back infile outfile\n"
+    "Writes outfile as assembler source: the bytes of infile from last to first as decimal DB\n"
+    "lines of eleven values.\n"
+    "  infile     the binary file, at most 99998 bytes\n"
+    "  outfile    the source file written (not the same name as infile)\n"
+    "  --help     show this help\n"
+    "  --version  show the version\n";
 constexpr const char *MSG_SAME_FILE = "<infile> == <outfile>, NOT ALLOWED\n";
 constexpr const char *MSG_FILE_ERROR = "A file error occured with %s!\n";
 constexpr const char *MSG_TOO_LONG = "Error, file to long!\n";
@@ -29,6 +38,8 @@ void echo_command_line(int argc, char **argv) {
 } // namespace
 
 int main(int argc, char **argv) {
+    if (const LongOption option = find_long_option(argc, argv); option != LongOption::none)
+        return answer_long_option(option, {"back", MSG_HELP, nullptr}, stdout);
     echo_command_line(argc, argv);
     if (argc != 3) {
         std::fputs(MSG_USAGE, stdout);

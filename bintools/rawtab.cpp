@@ -1,6 +1,7 @@
 // rawtab: appends a binary file to an assembler source as a label and "fcb" lines.
 #include "bin_work.h"
 #include "file_handle.h"
+#include "long_options.h"
 #include "text_format.h"
 
 #include <cstdio>
@@ -14,6 +15,15 @@ constexpr const char *MSG_BANNER = "rawtab - a utility for convert bin files to 
                                    "Valid Syntax is: rawtab <binfilename> <asmfilename> "
                                    "<labelname>\n"
                                    "\n";
+constexpr const char *MSG_HELP =
+    "Usage: rawtab binfilename asmfilename labelname\n"
+    "Appends binfilename to the assembler source asmfilename as a line labelname: and fcb\n"
+    "lines of up to ten hexadecimal bytes; run it again to collect more tables in one file.\n"
+    "  binfilename  the binary file (not empty)\n"
+    "  asmfilename  the source file appended to (created when missing)\n"
+    "  labelname    the label of the table\n"
+    "  --help       show this help\n"
+    "  --version    show the version\n";
 constexpr const char *MSG_MISSING_PARAMETERS = "Missing parameters.\n";
 constexpr const char *MSG_INPUT_FILE = "input file: %s\n";
 constexpr const char *MSG_CANNOT_OPEN = "Unable to open file %s\n";
@@ -103,6 +113,8 @@ int rawtab(const char *input_name, const char *output_name, const char *label) {
 } // namespace
 
 int main(int argc, char **argv) {
+    if (const LongOption option = find_long_option(argc, argv); option != LongOption::none)
+        return answer_long_option(option, {"rawtab", MSG_HELP, nullptr}, stdout);
     say(MSG_BANNER);
     if (argc != 4) {
         say(MSG_MISSING_PARAMETERS);

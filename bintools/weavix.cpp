@@ -1,6 +1,7 @@
 // weavix: splits a binary file into 2 or 4 interleaved pieces, one per byte-wide EPROM.
 #include "bin_work.h"
 #include "file_handle.h"
+#include "long_options.h"
 #include "text_format.h"
 
 #include <cstdio>
@@ -17,6 +18,20 @@ constexpr const char *MSG_HELP = "\nWEAVIX 1.46 - Split a binary file into 2 or 
                                  "-2               create 2 output files (default)\n"
                                  "-4               create 4 output files, not 2)\n"
                                  "-q               Quiet mode\n";
+// The program's own version, as the help text above names it.
+constexpr const char *OWN_VERSION = "WEAVIX 1.46";
+// --help, on standard output.
+constexpr const char *MSG_LONG_HELP =
+    "Usage: weavix [-2|-4] [-q] [-help] INFILE OUTFILE\n"
+    "Splits INFILE into 2 or 4 interleaved pieces, one per byte-wide EPROM: piece i gets bytes\n"
+    "i, i+n, i+2n ... Pieces are named after OUTFILE cut at the first dot of its file part\n"
+    "(rom.bin gives rom0.bin, rom1.bin). Options stand before the file names.\n"
+    "  -2         create 2 pieces (default)\n"
+    "  -4         create 4 pieces\n"
+    "  -q         quiet: no Basename, Extension and Create file lines\n"
+    "  -h, -help  show the short help on standard error\n"
+    "  --help     show this help\n"
+    "  --version  show the version\n";
 constexpr const char *MSG_NO_INPUT = "\n** No input filename specified\n";
 constexpr const char *MSG_NO_OUTPUT = "\n** No output filename specified\n";
 constexpr const char *MSG_INPUT_NOT_FOUND = "Input file %s not found\n";
@@ -151,6 +166,8 @@ int split_file(const Settings &settings) {
 } // namespace
 
 int main(int argc, char **argv) {
+    if (const LongOption option = find_long_option(argc, argv); option != LongOption::none)
+        return answer_long_option(option, {"weavix", MSG_LONG_HELP, OWN_VERSION}, stdout);
     Settings settings;
     if (!read_arguments(argc, argv, settings)) {
         std::fputs(MSG_HELP, stderr);

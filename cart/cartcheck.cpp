@@ -4,6 +4,7 @@
 // Exit status: 0 the image is sound (and rom-out written), 1 no image named, 2 the image cannot
 // be read or rom-out cannot be written, 3 the image has faults (rom-out is then not written).
 
+#include "long_options.h"
 #include "zmk_check.h"
 
 #include <cstdio>
@@ -13,6 +14,14 @@
 namespace {
 
 constexpr const char *MSG_USAGE = "usage: cartcheck CART.ZMK [rom-out]\n";
+constexpr const char *MSG_HELP =
+    "Usage: cartcheck CART.ZMK [rom-out]\n"
+    "Checks a cartridge image before flashing: magic, bank count, stored sizes, every CRC, and\n"
+    "every bank decoded within 32 KB.\n"
+    "  CART.ZMK   the cartridge image to check\n"
+    "  rom-out    receives the decoded banks back to back, only when no fault was found\n"
+    "  --help     show this help\n"
+    "  --version  show the version\n";
 constexpr const char *MSG_CANNOT_OPEN = "// ERROR: unable to open %s\n";
 constexpr const char *MSG_CANNOT_WRITE = "// ERROR: unable to write %s\n";
 constexpr const char *MSG_NOT_WRITTEN = "// ERROR: faults found, %s not written\n";
@@ -57,6 +66,8 @@ bool write_rom(const char *path, const std::vector<std::uint8_t> &rom) {
 } // namespace
 
 int main(int argc, char **argv) {
+    if (const LongOption option = find_long_option(argc, argv); option != LongOption::none)
+        return answer_long_option(option, {"cartcheck", MSG_HELP, nullptr}, stdout);
     if (argc < 2) {
         std::fputs(MSG_USAGE, stdout);
         return EXIT_USAGE;

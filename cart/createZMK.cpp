@@ -3,6 +3,7 @@
 // Exit status: 0 written, 1 fewer than two arguments, 2 the image cannot be read or CART.ZMK
 // cannot be written, 255 type 8 or 10 with an image of the wrong size.
 
+#include "long_options.h"
 #include "zmk_image.h"
 
 #include <cstdio>
@@ -13,6 +14,16 @@ namespace {
 
 constexpr const char *ZMK_FILE_NAME = "CART.ZMK";
 constexpr const char *MSG_CANNOT_CREATE = "error: unable to create CART.ZMK\n";
+
+constexpr const char *MSG_HELP =
+    "Usage: cartpack type file\n"
+    "Builds the cartridge image CART.ZMK in the current directory from a raw ROM image: a\n"
+    "header with a CRC-32 and a size per 32 KB bank, then the banks, dzip-compressed or raw.\n"
+    "  type       cartridge type, a decimal number (8: a 128 KB image, 10: a 256 KB image,\n"
+    "             each keeping the first 48 KB of every 64 KB)\n"
+    "  file       the raw ROM image, 1 to 262144 bytes\n"
+    "  --help     show this help\n"
+    "  --version  show the version\n";
 
 constexpr int EXIT_USAGE = 1;
 constexpr int EXIT_FILE = 2;
@@ -48,6 +59,8 @@ int exit_status(PrepareStatus status) {
 } // namespace
 
 int main(int argc, char **argv) {
+    if (const LongOption option = find_long_option(argc, argv); option != LongOption::none)
+        return answer_long_option(option, {"cartpack", MSG_HELP, nullptr}, stdout);
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)
         args.emplace_back(argv[i]);

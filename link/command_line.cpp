@@ -193,6 +193,8 @@ CommandLineResult read_command_line(const std::vector<std::string> &args, LinkOp
         const std::string &arg = args[reader.next++];
         if (arg == "-h" || arg == "--help")
             return CommandLineResult::help;
+        if (arg == "--version")
+            return CommandLineResult::version;
         if (arg.size() > 1 && arg[0] == '-') {
             if (arg[1] == '-' || !reader.option_group(arg)) {
                 if (problem.empty())

@@ -31,7 +31,7 @@ struct LinkOptions {
     std::uint8_t fill = 0xFF;
 };
 
-enum class CommandLineResult { link, help, usage_error };
+enum class CommandLineResult { link, help, version, usage_error };
 
 // Reads the arguments (argv[0] excluded). On a usage error `problem` says what was wrong.
 CommandLineResult read_command_line(const std::vector<std::string> &args, LinkOptions &options,

@@ -3,7 +3,8 @@
 // 0x and four hexadecimal digits.
 #pragma once
 
-inline constexpr const char *MSG_USAGE =
+// The usage text is MSG_USAGE_OPTIONS then MSG_USAGE_NOTES; --help puts MSG_HELP_VERSION between.
+inline constexpr const char *MSG_USAGE_OPTIONS =
     "usage: kavlink [options] file[.rel] ...\n"
     "Links object files written by kavasm into S-records, Intel HEX or raw images.\n"
     "  -o NAME         output base name (default: the first file's name without extension)\n"
@@ -15,7 +16,9 @@ inline constexpr const char *MSG_USAGE =
     "  -g SYMBOL=VALUE define an absolute global symbol\n"
     "  -e ADDR|SYMBOL  start address for the S9 / Intel HEX end record (default 0)\n"
     "  -F BYTE         gap fill of raw images (default 0xFF)\n"
-    "  -h, --help      show this text\n"
+    "  -h, --help      show this text\n";
+inline constexpr const char *MSG_HELP_VERSION = "  --version       show the version\n";
+inline constexpr const char *MSG_USAGE_NOTES =
     "Numbers: decimal, 0x or $ hexadecimal. Banks with a file suffix go to NAME<suffix>.<ext>.\n";
 
 inline constexpr const char *MSG_ERROR = "kavlink: error: %s\n";

@@ -3,13 +3,15 @@
 #include "file_handle.h"
 #include "listing_columns.h"
 #include "listing_convert.h"
+#include "long_options.h"
 
 #include <cstdio>
 #include <string>
 
 namespace {
 
-constexpr const char *VERSION = "V05.00";
+// The banner of the usage text, and the program's own version in --version.
+constexpr const char *OWN_VERSION = "Kavrix Assembler Listing Converter V05.00";
 constexpr const char *OUTPUT_NAME = "a.out";
 
 constexpr const char *USAGE_LINES[] = {
@@ -23,8 +25,24 @@ constexpr const char *USAGE_LINES[] = {
     "",
 };
 
+constexpr const char *HELP =
+    "Usage: kavcnv [-dqx234] file.lst\n"
+    "Turns an assembler listing back into source, written to a.out in the current directory,\n"
+    "with the code bytes of every code line as a comment (for a later kavscn check).\n"
+    "Option letters may be grouped, in either case, before or after the file name.\n"
+    "  -d         decimal listing\n"
+    "  -q         octal listing\n"
+    "  -x         hexadecimal listing (default)\n"
+    "  -2         16-bit addresses (default)\n"
+    "  -3         24-bit addresses\n"
+    "  -4         32-bit addresses\n"
+    "  --help     show this help\n"
+    "  --version  show the version\n";
+
+constexpr ProgramInfo PROGRAM_INFO = {"kavcnv", HELP, OWN_VERSION};
+
 void write_usage() {
-    std::fprintf(stderr, "\nKavrix Assembler Listing Converter %s", VERSION);
+    std::fprintf(stderr, "\n%s", OWN_VERSION);
     std::fputs("\nThis program comes with ABSOLUTELY NO WARRANTY.\n\n", stderr);
     for (const char *line : USAGE_LINES)
         std::fprintf(stderr, "%s\n", line);
@@ -52,6 +70,8 @@ bool readable(std::FILE *file) {
 } // namespace
 
 int main(int argc, char **argv) {
+    if (const LongOption option = find_long_option(argc, argv); option != LongOption::none)
+        return answer_long_option(option, PROGRAM_INFO, stdout);
     std::fputc('\n', stdout);
     int radix = 16;
     int width = 2;

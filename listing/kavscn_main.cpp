@@ -3,13 +3,15 @@
 #include "file_handle.h"
 #include "listing_columns.h"
 #include "listing_scan.h"
+#include "long_options.h"
 
 #include <cstdio>
 #include <string>
 
 namespace {
 
-constexpr const char *VERSION = "V05.00";
+// The banner of the usage text, and the program's own version in --version.
+constexpr const char *OWN_VERSION = "Kavrix Assembler Listing Scanner V05.00";
 
 constexpr const char *USAGE_LINES[] = {
     "Usage: [-dqx234i] file",
@@ -23,8 +25,25 @@ constexpr const char *USAGE_LINES[] = {
     "",
 };
 
+constexpr const char *HELP =
+    "Usage: kavscn [-dqx234i] file.lst\n"
+    "Compares the code of every listed code line with the expected code in its comment (as\n"
+    "kavcnv writes it), shows each line that differs and counts them.\n"
+    "Option letters may be grouped, in either case, before or after the file name.\n"
+    "  -d         decimal listing\n"
+    "  -q         octal listing\n"
+    "  -x         hexadecimal listing (default)\n"
+    "  -2         16-bit addresses (default)\n"
+    "  -3         24-bit addresses\n"
+    "  -4         32-bit addresses\n"
+    "  -i         ignore relocation-marker differences\n"
+    "  --help     show this help\n"
+    "  --version  show the version\n";
+
+constexpr ProgramInfo PROGRAM_INFO = {"kavscn", HELP, OWN_VERSION};
+
 void write_usage() {
-    std::fprintf(stderr, "\nKavrix Assembler Listing Scanner %s", VERSION);
+    std::fprintf(stderr, "\n%s", OWN_VERSION);
     std::fputs("\nThis program comes with ABSOLUTELY NO WARRANTY.\n\n", stderr);
     for (const char *line : USAGE_LINES)
         std::fprintf(stderr, "%s\n", line);
@@ -51,6 +70,8 @@ bool apply_option(char letter, ScanSettings &s) {
 } // namespace
 
 int main(int argc, char **argv) {
+    if (const LongOption option = find_long_option(argc, argv); option != LongOption::none)
+        return answer_long_option(option, PROGRAM_INFO, stdout);
     std::fputc('\n', stdout);
     ScanSettings settings;
     const char *file_name = nullptr;

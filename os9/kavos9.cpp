@@ -1,5 +1,6 @@
 // kavos9: translates S1 records into an OS-9 module, filling in the header parity and the CRC.
 #include "file_handle.h"
+#include "long_options.h"
 #include "messages.h"
 #include "os9_module.h"
 #include "output_name.h"
@@ -65,6 +66,22 @@ bool read_arguments(int argc, char **argv, Options &options) {
     return true;
 }
 
+// --help or --version wherever an option or the input may stand; the argument an o takes is the
+// output name, whatever it reads like.
+LongOption find_info_option(int argc, char **argv) {
+    for (int i = 1; i < argc; ++i) {
+        const LongOption option = long_option(argv[i]);
+        if (option != LongOption::none)
+            return option;
+        if (argv[i][0] == '-') {
+            for (const char *letter = argv[i] + 1; *letter != '\0'; ++letter)
+                if (*letter == 'o' || *letter == 'O')
+                    ++i;
+        }
+    }
+    return LongOption::none;
+}
+
 int write_module(const ModuleImage &image, const std::string &output_name) {
     FileHandle output(std::fopen(output_name.c_str(), "wb"));
     if (!output) {
@@ -99,6 +116,8 @@ int translate(const Options &options) {
 } // namespace
 
 int main(int argc, char **argv) {
+    if (const LongOption option = find_info_option(argc, argv); option != LongOption::none)
+        return answer_long_option(option, {"kavos9", MSG_HELP, OWN_VERSION}, stdout);
     std::fputs("\n", stdout);
     Options options;
     if (!read_arguments(argc, argv, options))

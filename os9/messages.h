@@ -10,6 +10,15 @@
 inline constexpr const char *OS9_VERSION = "V05.00";
 inline constexpr const char *MSG_BANNER = "\nKavrix S19 to OS9 Binary Module Translator %s\n\n";
 inline constexpr const char *MSG_USAGE = "Usage: file [-o ofile]\n";
+// --help and --version (on standard output); the own version is the banner's words.
+inline constexpr const char *OWN_VERSION = "Kavrix S19 to OS9 Binary Module Translator V05.00";
+inline constexpr const char *MSG_HELP =
+    "Usage: kavos9 file [-o ofile]\n"
+    "Translates the S1 records of an S-record file into an OS-9 module, filling in the header\n"
+    "parity and the module CRC. Arguments may come in any order.\n"
+    "  -o ofile   output file (default: the input's name with the extension .os9)\n"
+    "  --help     show this help\n"
+    "  --version  show the version\n";
 
 // Command line and files.
 inline constexpr const char *MSG_MISSING_OUTPUT = "Missing argument for -o.\r\n";

@@ -1,4 +1,6 @@
 // kavtee: copies standard input to the screen and to a file, for keeping a build's messages.
+#include "long_options.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +17,15 @@ constexpr const char *MSG_HELP = "TEE version 3.2\n"
                                  "  Splits output such that it goes to both <filename> and the "
                                  "screen.\n"
                                  "  /A appends to the file\n";
+// The first line of the help text above: the program's own version.
+constexpr const char *OWN_VERSION = "TEE version 3.2";
+// --help, with status 0.
+constexpr const char *MSG_LONG_HELP =
+    "Usage: <command> | kavtee filename [/A]\n"
+    "Copies standard input to the screen and to filename, which is created or truncated.\n"
+    "  /A         append to filename instead (either case, before or after the name)\n"
+    "  --help     show this help\n"
+    "  --version  show the version\n";
 constexpr const char *MSG_CANNOT_OPEN = "kavtee: cannot open %s: %s\n";
 constexpr const char *MSG_WRITE_ERROR = "kavtee: cannot write %s: %s\n";
 
@@ -94,6 +105,8 @@ int copy_input(int file, const char *file_name) {
 } // namespace
 
 int main(int argc, char **argv) {
+    if (const LongOption option = find_long_option(argc, argv); option != LongOption::none)
+        return answer_long_option(option, {"kavtee", MSG_LONG_HELP, OWN_VERSION}, stdout);
     Target target;
     if (!choose_target(argc, argv, target)) {
         std::fputs(MSG_HELP, stdout);

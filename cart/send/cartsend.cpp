@@ -1,5 +1,7 @@
 // cartsend type file [device]: prepares a cartridge ROM image exactly as cartpack does and
 // uploads the header and the stored banks to the flash cartridge over a USB serial line.
+#include "long_options.h"
+#include "send_messages.h"
 #include "serial_link.h"
 #include "upload.h"
 #include "zmk_image.h"
@@ -48,6 +50,8 @@ int upload_exit_status(UploadResult result) {
 } // namespace
 
 int main(int argc, char **argv) {
+    if (const LongOption option = find_long_option(argc, argv); option != LongOption::none)
+        return answer_long_option(option, {"cartsend", MSG_HELP, nullptr}, stdout);
     const std::vector<std::string> args(argv + 1, argv + argc);
     const PreparedImage image = prepare_cart_image(args, CartTool::send);
     print_lines(image, stdout);

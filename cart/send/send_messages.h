@@ -2,6 +2,19 @@
 // be checked against each other at a glance. All go to standard output.
 #pragma once
 
+// --help.
+inline constexpr const char *MSG_HELP =
+    "Usage: cartsend type file [device]\n"
+    "Prepares the raw ROM image file exactly as cartpack does and uploads it to the flash\n"
+    "cartridge over a USB serial line (921600 baud, 8N1) instead of writing CART.ZMK.\n"
+    "  type       cartridge type, as for cartpack\n"
+    "  file       the raw ROM image, 1 to 262144 bytes\n"
+    "  device     the serial device (default: the first that opens of\n"
+    "             /dev/tty.SLAB_USBtoUART, /dev/tty.usbserial and, on Linux, /dev/ttyUSB0\n"
+    "             and /dev/ttyACM0)\n"
+    "  --help     show this help\n"
+    "  --version  show the version\n";
+
 // Serial link.
 inline constexpr const char *MSG_TCGETATTR_FAILED = "Error from tcgetattr: %s\n";
 inline constexpr const char *MSG_TCSETATTR_FAILED = "Error from tcsetattr: %s\n";

@@ -50,3 +50,32 @@ TEST(CommandLine, FileNames) {
         EXPECT_EQ(without_extension(c.object), c.base);
     }
 }
+
+// --help and --version are whole arguments where an option may stand; an option's value that
+// happens to read like one is still the value.
+TEST(CommandLine, HelpAndVersion) {
+    struct Case {
+        std::vector<std::string> args;
+        CommandLineResult result;
+        std::string output_base; // checked when the result is link
+    };
+    const Case cases[] = {
+        {{"--version"}, CommandLineResult::version, ""},
+        {{"p", "-m", "--version"}, CommandLineResult::version, ""},
+        {{"--help", "--version"}, CommandLineResult::help, ""},
+        {{"--version", "-h"}, CommandLineResult::version, ""},
+        {{"-o", "--version", "p"}, CommandLineResult::link, "--version"},
+        {{"-o--help", "p"}, CommandLineResult::link, "--help"},
+        {{"--versions", "p"}, CommandLineResult::usage_error, ""},
+        {{"-version", "p"}, CommandLineResult::usage_error, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args.front() + (c.args.size() > 1 ? " " + c.args[1] : ""));
+        LinkOptions options;
+        std::string problem;
+        EXPECT_EQ(read_command_line(c.args, options, problem), c.result);
+        if (c.result == CommandLineResult::link) {
+            EXPECT_EQ(options.output_base, c.output_base);
+        }
+    }
+}

@@ -150,6 +150,10 @@ TEST(Kavos9, CommandLine) {
         {"each o takes its own argument", {"-oo", "a.bin", "b.bin", "in.s19"}, 0, "\n", "",
          "b.bin"},
         {"lone dash ignored", {"-", "in.s19", "-o", "d.bin"}, 0, "\n", "", "d.bin"},
+        // What an o takes is the output name, even when it reads like a long option.
+        {"-o --help", {"in.s19", "-o", "--help"}, 0, "\n", "", "--help"},
+        {"-xo --version", {"-xo", "--version", "in.s19"}, 0, "\n", "Unkown option -x ignored\n",
+         "--version"},
         {"no -o: named after the input", {"in.s19"}, 0, "\n", "", "in.os9"},
         {"-o without its argument", {"in.s19", "-o"}, 3, "\n", "Missing argument for -o.\r\n",
          ""},

@@ -212,7 +212,10 @@ struct Expansion {
     const Macro *macro = nullptr;
     std::unique_ptr<Macro> block;   // a block's body lives as long as its expansion
     bool is_call = false;           // a macro call (not a block): .narg counts its arguments
-    std::vector<std::string> args;  // one per parameter
+    // The arguments, one after the other in one text (k-th: up to arg_ends[k]), so that a call
+    // allocates nothing once its slot has room.
+    std::string arg_text;
+    std::vector<std::uint16_t> arg_ends;
     int arg_count = 0;              // arguments written in the call
     std::vector<std::string> items; // .irp, .irpc: the argument of each repetition
     std::size_t item = 0;
@@ -336,7 +339,8 @@ struct AsmState {
     std::deque<Macro> macro_store;
     std::unordered_map<std::string, Macro *> macro_index; // by name folded to lower case
     Recording recording;
-    std::vector<Expansion> expansions; // the innermost last
+    std::vector<Expansion> expansions; // open ones below expansion_depth, the innermost last;
+    std::size_t expansion_depth = 0;   // the slots above are kept for their buffers
     std::deque<Symbol> expansion_scopes;
     std::size_t expansion_serial = 0;
     std::uint32_t expanded_lines = 0; // lines expanded in this pass

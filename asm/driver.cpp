@@ -173,8 +173,7 @@ void handle_line() {
         end_recording_cut_short();
     if (!as.recording.active || !record_body_line())
         assemble_source_line(substitute_line(trace_substitution));
-    if (!as.expansions.empty())
-        end_finished_expansions();
+    end_finished_expansions();
     if (as.pass_index == 2) {
         report_line_errors();
         list_line();

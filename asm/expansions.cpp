@@ -42,8 +42,10 @@ void start_repetition(Expansion &e) {
     e.next_line = 0;
     clear_conditionals();
     as.temp_scope = fresh_scope();
-    if (e.item < e.items.size())
-        e.args.assign(1, e.items[e.item]);
+    if (e.item < e.items.size()) {
+        e.arg_text = e.items[e.item];
+        e.arg_ends.assign(1, static_cast<std::uint16_t>(e.arg_text.size()));
+    }
 }
 
 // A repetition (or the expansion) ends: a conditional left open is closed with an error, unless
@@ -55,9 +57,18 @@ void close_conditionals(const Expansion &e) {
 
 bool used_up(const Expansion &e) { return e.exited || e.next_line >= e.macro->body.size(); }
 
+Expansion &innermost() { return as.expansions[as.expansion_depth - 1]; }
+
+void close_innermost() {
+    Expansion &e = innermost();
+    restore_caller(e);
+    e.block.reset();
+    --as.expansion_depth;
+}
+
 // The innermost expansion is used up: its next repetition starts (true), or it ends.
 bool retire_innermost() {
-    Expansion &e = as.expansions.back();
+    Expansion &e = innermost();
     close_conditionals(e);
     if (!e.exited && e.repeats_left > 0) {
         --e.repeats_left;
@@ -65,66 +76,83 @@ bool retire_innermost() {
         start_repetition(e);
         return true;
     }
-    restore_caller(e);
-    as.expansions.pop_back();
+    close_innermost();
     return false;
 }
 
 // Joins the pieces of a body line with the arguments into the line buffer, cut at 255
-// characters; false when it had to be cut.
-bool build_line(const BodyLine &line, const std::vector<std::string> &args) {
+// characters; false when it had to be cut. A line without parameters is copied whole: it was
+// read into the line buffer once, so it fits.
+bool build_line(const BodyLine &line, const Expansion &e) {
     char *out = as.line_buffer.data();
+    if (line.pieces.empty()) {
+        std::memcpy(out, line.text.c_str(), line.text.size() + 1);
+        return true;
+    }
     const std::size_t room = LINE_BUFFER_SIZE - 1;
     std::size_t length = 0;
     bool whole = true;
-    auto append = [&](const char *text, std::size_t count) {
+    for (const BodyPiece &piece : line.pieces) {
+        const char *text = line.text.data() + piece.start;
+        std::size_t count = piece.length;
+        if (piece.param >= 0) {
+            // A parameter without an argument is replaced by nothing.
+            const std::size_t k = static_cast<std::size_t>(piece.param);
+            const std::size_t start = k == 0 || k > e.arg_ends.size() ? 0 : e.arg_ends[k - 1];
+            const std::size_t end = k < e.arg_ends.size() ? e.arg_ends[k] : start;
+            text = e.arg_text.data() + start;
+            count = end - start;
+        }
         if (count > room - length) {
             count = room - length;
             whole = false;
         }
         std::memcpy(out + length, text, count);
         length += count;
-    };
-    if (line.pieces.empty()) {
-        append(line.text.data(), line.text.size());
-    } else {
-        for (const BodyPiece &piece : line.pieces) {
-            if (piece.param < 0) {
-                append(line.text.data() + piece.start, piece.length);
-            } else {
-                const std::size_t k = static_cast<std::size_t>(piece.param);
-                if (k < args.size())
-                    append(args[k].data(), args[k].size());
-            }
-        }
     }
     out[length] = '\0';
-    std::memcpy(as.raw_line.data(), out, length + 1);
     return whole;
 }
 
 } // namespace
 
 void reset_expansions() {
-    as.expansions.clear();
+    while (as.expansion_depth > 0)
+        close_innermost();
     as.expansion_serial = 0;
     as.expanded_lines = 0;
 }
 
-bool start_expansion(Expansion &&expansion) {
-    if (as.expansions.size() >= MAX_EXPANSION_DEPTH || as.expanded_lines >= MAX_EXPANDED_LINES)
-        return false;
-    Expansion &e = as.expansions.emplace_back(std::move(expansion));
+Expansion *new_expansion() {
+    if (as.expansion_depth >= MAX_EXPANSION_DEPTH || as.expanded_lines >= MAX_EXPANDED_LINES)
+        return nullptr;
+    if (as.expansion_depth == as.expansions.size())
+        as.expansions.emplace_back();
+    Expansion &e = as.expansions[as.expansion_depth];
+    e.macro = nullptr;
+    e.block.reset();
+    e.is_call = false;
+    e.arg_text.clear();
+    e.arg_ends.clear();
+    e.arg_count = 0;
+    e.items.clear();
+    e.item = 0;
+    e.repeats_left = 0;
+    e.exited = false;
+    return &e;
+}
+
+void start_expansion() {
+    Expansion &e = as.expansions[as.expansion_depth++];
     e.include_depth = as.include_depth;
     e.caller_scope = as.temp_scope;
     set_aside_conditionals(e);
     start_repetition(e);
-    return true;
 }
 
 bool take_expanded_line() {
-    while (!as.expansions.empty()) {
-        Expansion &e = as.expansions.back();
+    while (as.expansion_depth > 0) {
+        Expansion &e = innermost();
         if (e.include_depth != as.include_depth)
             return false;
         if (used_up(e)) {
@@ -133,8 +161,12 @@ bool take_expanded_line() {
             continue;
         }
         const BodyLine &line = e.macro->body[e.next_line++];
-        if (!build_line(line, e.args))
+        if (!build_line(line, e))
             note_error('s');
+        // The raw copy only serves the listing.
+        if (as.pass_index == 2 && as.listing_file)
+            std::memcpy(as.raw_line.data(), as.line_buffer.data(),
+                        std::strlen(as.line_buffer.data()) + 1);
         as.line_origin = line.origin;
         as.line_expanded = true;
         as.line_rest = LINE_REST_NONE;
@@ -144,18 +176,16 @@ bool take_expanded_line() {
     return false;
 }
 
-void end_finished_expansions() {
-    if (as.expanded_lines >= MAX_EXPANDED_LINES && !as.expansions.empty()) {
+void retire_finished_expansions() {
+    if (as.expanded_lines >= MAX_EXPANDED_LINES && as.expansion_depth > 0) {
         // Runaway expansion: everything open ends here.
-        while (!as.expansions.empty()) {
-            restore_caller(as.expansions.back());
-            as.expansions.pop_back();
-        }
+        while (as.expansion_depth > 0)
+            close_innermost();
         note_error('q');
         return;
     }
-    while (!as.expansions.empty()) {
-        const Expansion &e = as.expansions.back();
+    while (as.expansion_depth > 0) {
+        const Expansion &e = innermost();
         if (e.include_depth != as.include_depth || !used_up(e))
             return;
         if (retire_innermost())
@@ -164,16 +194,16 @@ void end_finished_expansions() {
 }
 
 bool exit_innermost_expansion() {
-    if (as.expansions.empty())
+    if (as.expansion_depth == 0)
         return false;
-    as.expansions.back().exited = true;
+    innermost().exited = true;
     return true;
 }
 
 bool innermost_call_argument_count(int &count) {
-    for (auto e = as.expansions.rbegin(); e != as.expansions.rend(); ++e)
-        if (e->is_call) {
-            count = e->arg_count;
+    for (std::size_t d = as.expansion_depth; d > 0; --d)
+        if (as.expansions[d - 1].is_call) {
+            count = as.expansions[d - 1].arg_count;
             return true;
         }
     return false;

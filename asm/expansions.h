@@ -14,10 +14,13 @@ inline constexpr std::uint32_t MAX_EXPANDED_LINES = 1000000;
 // Every pass starts with no expansion open and counts its expansions from the first.
 void reset_expansions();
 
-// Opens `expansion` (its body, arguments or items and repetitions filled in) at the current
-// line: its lines come next. False when it cannot be opened (too deep, or the pass has expanded
-// too many lines); the caller reports that.
-bool start_expansion(Expansion &&expansion);
+// The slot of a new expansion, empty, or null when no more can be opened (too deep, or the pass
+// has expanded too many lines); the caller reports that. Slots are used again, so that a call
+// allocates nothing once the first calls have made room.
+Expansion *new_expansion();
+// Opens the expansion filled into the slot that new_expansion gave (its body, arguments or items
+// and repetitions): its lines come next.
+void start_expansion();
 
 // Puts the next line of the innermost expansion into the line buffer and its raw copy, ending the
 // expansions that are used up on the way. False when the next line comes from a file: no
@@ -26,7 +29,16 @@ bool take_expanded_line();
 
 // After each line: ends the expansions (or repetitions) whose last line it was, or that .mexit
 // left. An expansion that ends with a conditional open closes it, with error i on this line.
-void end_finished_expansions();
+void retire_finished_expansions();
+// The same, with the common case (an expansion with lines left) decided here, after every line.
+inline void end_finished_expansions() {
+    if (as.expansion_depth == 0)
+        return;
+    const Expansion &e = as.expansions[as.expansion_depth - 1];
+    if (!e.exited && e.next_line < e.macro->body.size() && as.expanded_lines < MAX_EXPANDED_LINES)
+        return;
+    retire_finished_expansions();
+}
 
 // .mexit: false when no expansion is open.
 bool exit_innermost_expansion();

@@ -1,6 +1,7 @@
 #include "macros.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -199,58 +200,95 @@ void add_macro(std::unique_ptr<Macro> body) {
     as.macro_index.emplace(macro_key(m.name), &m);
 }
 
+// What a character means inside a call's argument.
+enum : std::uint8_t {
+    ARG_PLAIN,
+    ARG_BLANK,
+    ARG_END,   // the end of the line, or a comment
+    ARG_COMMA, // ends the argument outside parentheses and brackets
+    ARG_OPEN,
+    ARG_CLOSE,
+    ARG_QUOTE, // a character constant: its characters belong to the argument whatever they are
+};
+
+constexpr std::array<std::uint8_t, 128> argument_chars() {
+    std::array<std::uint8_t, 128> kinds{};
+    kinds[' '] = kinds['\t'] = ARG_BLANK;
+    kinds[0] = kinds[';'] = ARG_END;
+    kinds[','] = ARG_COMMA;
+    kinds['('] = kinds['['] = ARG_OPEN;
+    kinds[')'] = kinds[']'] = ARG_CLOSE;
+    kinds['\''] = kinds['"'] = ARG_QUOTE;
+    return kinds;
+}
+constexpr std::array<std::uint8_t, 128> ARGUMENT_CHARS = argument_chars();
+
 // One argument: ^/text/ with any delimiter, or the characters up to a comma (when `at_comma`) or
 // the end of the statement; commas inside parentheses, brackets or a character constant do not
-// count. Blanks around the argument are dropped.
-std::string read_argument(bool at_comma) {
-    std::string text;
+// count. Blanks around the argument are dropped. The argument is taken from the line as written
+// and appended to `text`.
+void read_argument(std::string &text, bool at_comma) {
     int c = skip_blanks();
+    const char *line = as.line_buffer.data();
     if (c == '^') {
         const int delimiter = get_char();
         if (delimiter == 0)
             raise_q();
-        for (;;) {
-            const std::size_t at = as.line_pos;
+        const std::size_t start = as.line_pos;
+        std::size_t end;
+        do {
+            end = as.line_pos;
             c = get_char();
             if (c == 0)
                 raise_q();
-            if (c == delimiter)
-                return text;
-            text.push_back(as.line_buffer[at]);
-        }
+        } while (c != delimiter);
+        text.append(line + start, end - start);
+        return;
     }
     unget_char(c);
+    // Calls are frequent: the line is scanned here directly, each character read as get_char
+    // reads it (bit 7 cleared; a 0x80 byte ends the statement like the end of the line), and
+    // looked up once in a table, so that an ordinary character costs one test.
+    const std::size_t start = as.line_pos;
+    std::size_t end = start; // after the last character that is not a blank
+    std::size_t pos = start;
     int depth = 0;
-    for (;;) {
-        const std::size_t at = as.line_pos;
-        c = get_char();
-        if (c == 0 || c == ';' || (at_comma && c == ',' && depth == 0)) {
-            as.line_pos = at; // the end is read again by the caller
+    for (; pos < LINE_BUFFER_SIZE - 1; ++pos) {
+        c = line[pos] & 0x7F;
+        const std::uint8_t kind = ARGUMENT_CHARS[static_cast<std::size_t>(c)];
+        if (kind == ARG_PLAIN) {
+            end = pos + 1;
+            continue;
+        }
+        if (kind == ARG_BLANK)
+            continue;
+        if (kind == ARG_END || (kind == ARG_COMMA && at_comma && depth == 0))
             break;
-        }
-        if (c == '(' || c == '[')
+        if (kind == ARG_OPEN) {
             ++depth;
-        else if ((c == ')' || c == ']') && depth > 0)
-            --depth;
-        else if (c == '\'')
+        } else if (kind == ARG_CLOSE) {
+            depth -= depth > 0 ? 1 : 0;
+        } else if (kind == ARG_QUOTE) {
+            as.line_pos = pos + 1;
             read_quoted_char(-1);
-        else if (c == '"') {
-            read_quoted_char(-1);
-            read_quoted_char(-1);
+            if (c == '"')
+                read_quoted_char(-1);
+            pos = as.line_pos - 1;
         }
-        text.append(as.line_buffer.data() + at, as.line_pos - at);
+        end = pos + 1;
     }
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.pop_back();
-    return text;
+    as.line_pos = pos; // the end is read again by the caller
+    text.append(line + start, end - start);
 }
 
-// Arguments separated by commas up to the end of the statement; empty ones count.
-void read_arguments(std::vector<std::string> &args) {
+// Arguments separated by commas up to the end of the statement, empty ones counted: their texts
+// one after the other in `text`, where each ends in `ends`.
+void read_arguments(std::string &text, std::vector<std::uint16_t> &ends) {
     if (!more_operands())
         return;
     for (;;) {
-        args.push_back(read_argument(true));
+        read_argument(text, true);
+        ends.push_back(static_cast<std::uint16_t>(text.size()));
         const int c = skip_blanks();
         if (c == ',')
             continue;
@@ -306,7 +344,14 @@ void begin_block(std::uint8_t kind) {
         const int c = skip_blanks();
         if (c == ',') {
             if (kind == MACRO_IRP) {
-                read_arguments(r.items);
+                std::string text;
+                std::vector<std::uint16_t> ends;
+                read_arguments(text, ends);
+                std::size_t start = 0;
+                for (std::uint16_t end : ends) {
+                    r.items.push_back(text.substr(start, end - start));
+                    start = end;
+                }
             } else {
                 for (char ch : read_text_operand())
                     r.items.emplace_back(1, ch);
@@ -328,13 +373,14 @@ void expand_block(Recording &r) {
         r.kind == MACRO_REPT ? r.count : static_cast<std::int32_t>(r.items.size());
     if (repetitions <= 0)
         return;
-    Expansion e;
-    e.block = std::move(r.body);
-    e.macro = e.block.get();
-    e.items = std::move(r.items);
-    e.repeats_left = repetitions - 1;
-    if (!start_expansion(std::move(e)))
+    Expansion *e = new_expansion();
+    if (!e)
         raise_q();
+    e->block = std::move(r.body);
+    e->macro = e->block.get();
+    e->items = std::move(r.items);
+    e->repeats_left = repetitions - 1;
+    start_expansion();
 }
 
 void end_definition() {
@@ -416,25 +462,33 @@ void end_recording_cut_short() {
 const Macro *find_macro(std::string_view name) {
     if (as.macro_index.empty())
         return nullptr;
-    auto it = as.macro_index.find(macro_key(name));
+    // The folded name is built in a reused buffer: a look-up allocates nothing.
+    std::string &key = as.folded_key;
+    key.assign(name);
+    for (char &c : key)
+        c = fold(static_cast<unsigned char>(c));
+    auto it = as.macro_index.find(key);
     return it == as.macro_index.end() ? nullptr : it->second;
 }
 
 void call_macro(const Macro &m) {
     as.list_mode = LIST_CODE;
-    std::vector<std::string> args;
-    read_arguments(args);
-    Expansion e;
-    e.macro = &m;
-    e.is_call = true;
-    e.arg_count = static_cast<int>(args.size());
-    const bool too_many = args.size() > m.params.size();
-    args.resize(m.params.size());
-    e.args = std::move(args);
-    if (!start_expansion(std::move(e)))
+    Expansion *e = new_expansion();
+    if (!e)
         raise_q();
+    read_arguments(e->arg_text, e->arg_ends);
+    e->macro = &m;
+    e->is_call = true;
+    e->arg_count = static_cast<int>(e->arg_ends.size());
+    // Arguments beyond the parameters are not used.
+    const bool too_many = e->arg_ends.size() > m.params.size();
+    start_expansion();
     if (too_many)
         raise_q();
 }
 
-std::string read_text_operand() { return read_argument(false); }
+std::string read_text_operand() {
+    std::string text;
+    read_argument(text, false);
+    return text;
+}

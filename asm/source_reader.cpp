@@ -147,13 +147,13 @@ bool take_file_line() {
         case NextLine::READ:
             std::memcpy(as.raw_line.data(), as.line_buffer.data(),
                         std::strlen(as.line_buffer.data()) + 1);
-            as.line_expanded = !as.expansions.empty();
+            as.line_expanded = as.expansion_depth > 0;
             as.line_origin = LineOrigin{};
             as.line_symbol_done = false;
             return true;
         case NextLine::INPUT_ENDED: return false;
         case NextLine::INCLUDE_ENDED:
-            if (!as.expansions.empty() && take_expanded_line())
+            if (as.expansion_depth > 0 && take_expanded_line())
                 return true;
             break;
         }
@@ -187,7 +187,7 @@ void start_reading() {
 
 bool read_source_line() {
     // The lines of an expansion come before the next line of the file it was called from.
-    const bool expanded = !as.expansions.empty() && take_expanded_line();
+    const bool expanded = as.expansion_depth > 0 && take_expanded_line();
     if (!expanded && !take_file_line())
         return false;
     ++as.lines_read;

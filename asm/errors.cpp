@@ -6,8 +6,8 @@
 #include "messages.h"
 #include "text_format.h"
 
-// The .include line itself counts in the including file, although the new file is already open
-// when an error on that line is raised.
+// The file a line's report names. The .include line itself counts in the including file,
+// although the new file is already open when an error on that line is raised.
 const SourceFile &reporting_file() {
     int depth = as.include_depth;
     if (depth >= 0 && as.include_stack[static_cast<std::size_t>(depth)].line_number == 0)
@@ -17,18 +17,6 @@ const SourceFile &reporting_file() {
     return as.source_files[static_cast<std::size_t>(
         as.current_source < as.source_count ? as.current_source : as.source_count - 1)];
 }
-
-namespace {
-
-void write_report(const char *letters, int count, unsigned line, const char *file) {
-    std::fputs(MSG_REPORT_START, stderr);
-    std::fwrite(letters, 1, static_cast<std::size_t>(count), stderr);
-    std::fprintf(stderr, MSG_REPORT_PLACE, static_cast<int>(line), file);
-    for (int i = 0; i < count; ++i)
-        std::fprintf(stderr, MSG_REPORT_MESSAGE, error_message(letters[i]).c_str());
-}
-
-} // namespace
 
 void fatal_exit(int status) { throw AssemblerExit{status}; }
 
@@ -67,7 +55,13 @@ void report_line_errors() {
     if (as.line_error_count == 0)
         return;
     const SourceFile &src = reporting_file();
-    write_report(as.line_errors.data(), as.line_error_count, src.line_number, src.name.c_str());
+    std::fputs(MSG_REPORT_START, stderr);
+    for (int i = 0; i < as.line_error_count; ++i)
+        std::fputc(as.line_errors[static_cast<std::size_t>(i)], stderr);
+    std::fprintf(stderr, MSG_REPORT_PLACE, static_cast<int>(src.line_number), src.name.c_str());
+    for (int i = 0; i < as.line_error_count; ++i)
+        std::fprintf(stderr, MSG_REPORT_MESSAGE,
+                     error_message(as.line_errors[static_cast<std::size_t>(i)]).c_str());
     if (const LineOrigin *origin = expansion_origin())
         std::fprintf(stderr, origin->block ? MSG_REPORT_EXPANDED_BLOCK : MSG_REPORT_EXPANDED_MACRO,
                      origin->macro, origin->line, origin->file);
@@ -75,5 +69,8 @@ void report_line_errors() {
 
 void report_error_at(char letter, const char *file, unsigned line) {
     ++as.error_count;
-    write_report(&letter, 1, line, file);
+    std::fputs(MSG_REPORT_START, stderr);
+    std::fputc(letter, stderr);
+    std::fprintf(stderr, MSG_REPORT_PLACE, static_cast<int>(line), file);
+    std::fprintf(stderr, MSG_REPORT_MESSAGE, error_message(letter).c_str());
 }

@@ -4,6 +4,8 @@
 
 #include "errors.h"
 
+std::uint32_t expanded_lines_limit = MAX_EXPANDED_LINES;
+
 namespace {
 
 // The k-th expansion (or repetition) of every pass gets the same scope, so that its temporary
@@ -124,7 +126,7 @@ void reset_expansions() {
 }
 
 Expansion *new_expansion() {
-    if (as.expansion_depth >= MAX_EXPANSION_DEPTH || as.expanded_lines >= MAX_EXPANDED_LINES)
+    if (as.expansion_depth >= MAX_EXPANSION_DEPTH || as.expanded_lines >= expanded_lines_limit)
         return nullptr;
     if (as.expansion_depth == as.expansions.size())
         as.expansions.emplace_back();
@@ -177,7 +179,7 @@ bool take_expanded_line() {
 }
 
 void retire_finished_expansions() {
-    if (as.expanded_lines >= MAX_EXPANDED_LINES && as.expansion_depth > 0) {
+    if (as.expanded_lines >= expanded_lines_limit && as.expansion_depth > 0) {
         // Runaway expansion: everything open ends here.
         while (as.expansion_depth > 0)
             close_innermost();

@@ -10,6 +10,9 @@ inline constexpr std::size_t MAX_EXPANSION_DEPTH = 64;
 // Lines expanded in one pass, at most, so that expansions that multiply without end (a macro
 // calling itself twice) stop instead of running for ever.
 inline constexpr std::uint32_t MAX_EXPANDED_LINES = 1000000;
+// The limit in force: a program embedding the assembler may set a lower one (the fuzz target
+// does, so that each of its runs stays short).
+extern std::uint32_t expanded_lines_limit;
 
 // Every pass starts with no expansion open and counts its expansions from the first.
 void reset_expansions();
@@ -35,7 +38,7 @@ inline void end_finished_expansions() {
     if (as.expansion_depth == 0)
         return;
     const Expansion &e = as.expansions[as.expansion_depth - 1];
-    if (!e.exited && e.next_line < e.macro->body.size() && as.expanded_lines < MAX_EXPANDED_LINES)
+    if (!e.exited && e.next_line < e.macro->body.size() && as.expanded_lines < expanded_lines_limit)
         return;
     retire_finished_expansions();
 }

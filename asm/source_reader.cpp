@@ -148,7 +148,7 @@ bool take_file_line() {
             std::memcpy(as.raw_line.data(), as.line_buffer.data(),
                         std::strlen(as.line_buffer.data()) + 1);
             as.line_expanded = as.expansion_depth > 0;
-            as.line_origin = LineOrigin{};
+            as.line_origin.macro = nullptr;
             as.line_symbol_done = false;
             return true;
         case NextLine::INPUT_ENDED: return false;

@@ -210,8 +210,8 @@ struct Recording {
 // An open expansion: a macro call or a block, repeated for each of its repetitions.
 struct Expansion {
     const Macro *macro = nullptr;
-    std::unique_ptr<Macro> block;   // a block's body lives as long as its expansion
-    bool is_call = false;           // a macro call (not a block): .narg counts its arguments
+    std::unique_ptr<Macro> block; // a block's body lives as long as its expansion
+    bool is_call = false;         // a macro call (not a block): .narg counts its arguments
     // The arguments, one after the other in one text (k-th: up to arg_ends[k]), so that a call
     // allocates nothing once its slot has room.
     std::string arg_text;

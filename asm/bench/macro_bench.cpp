@@ -1,11 +1,12 @@
 // Speed of macro expansion against plain source: a program of 10,000 macro calls, each expanding
 // to 10 lines (100,000 generated lines), and the same 100,000 lines written out by hand, both
-// assembled end to end with the same options. Prints the time per generated line of each (best
-// of several runs, by wall time and by processor time) and checks that both give the same object
-// file.
+// assembled end to end with the same options; then a .rept block of 10 lines repeated 10,000
+// times against its lines written out, which shows the cost of the expanded lines alone, without
+// the call lines. Prints the time per generated line of each (best of several runs, by wall time
+// and by processor time) and checks that each pair gives the same object file.
 //
 //   kavasm_macro_bench [runs] [kavasm] [options]   (options default to -o)
-//   kavasm_macro_bench --write DIR                 (only writes calls.asm and plain.asm)
+//   kavasm_macro_bench --write DIR                 (only writes the four programs)
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -63,6 +64,23 @@ void write_sources(const fs::path &dir) {
     }
     calls << "L" << CALLS << ": rts\n";
     plain << "L" << CALLS << ": rts\n";
+
+    std::ofstream block(dir / "block.asm");
+    std::ofstream block_plain(dir / "block_plain.asm");
+    block << "L0:\n .rept " << CALLS << "\n";
+    block_plain << "L0:\n";
+    // Written out, each repetition needs temporary labels of its own.
+    for (int i = 0; i < CALLS; ++i) {
+        for (const char *body_line : BODY) {
+            std::string text = replaced(body_line, 5, 7, "L0");
+            if (const std::size_t at = text.find("1$"); at != std::string::npos)
+                text.replace(at, 2, std::to_string(i + 1) + "$");
+            block_plain << text << "\n";
+        }
+    }
+    for (const char *line : BODY)
+        block << replaced(line, 5, 7, "L0") << "\n";
+    block << " .endm\n";
 }
 
 // Processor time used by finished child processes, in seconds.
@@ -115,27 +133,39 @@ int main(int argc, char **argv) {
     fs::create_directories(dir);
     write_sources(dir);
 
-    const int generated = CALLS * 10 + 1;
-    Timing calls, plain;
-    // Interleaved, so that both meet the same load on a shared machine.
     const auto command = [&](const char *name) {
         return "cd '" + dir.string() + "' && '" + kavasm + "' " + options + " " + name +
                " > /dev/null 2>&1";
     };
-    for (int r = 0; r < runs; ++r) {
-        if (!time_runs(command("calls"), 1, calls) || !time_runs(command("plain"), 1, plain)) {
-            std::fprintf(stderr, "kavasm failed in %s\n", dir.c_str());
-            return 1;
+    const auto line = [](const char *what, int lines, const Timing &t) {
+        std::printf("  %s: wall %.3f s (%.0f lines/s), processor %.3f s (%.0f lines/s)\n", what,
+                    t.wall, lines / t.wall, t.cpu, lines / t.cpu);
+    };
+    std::printf("best of %d runs (kavasm %s):\n", runs, options.c_str());
+    bool same = true;
+    // Each pair interleaved, so that both meet the same load on a shared machine.
+    const char *const pairs[][4] = {
+        {"calls", "plain", "10,000 calls", "plain source"},
+        {"block", "block_plain", ".rept block ", "plain source"},
+    };
+    for (const auto &pair : pairs) {
+        Timing expanded, written;
+        for (int r = 0; r < runs; ++r) {
+            if (!time_runs(command(pair[0]), 1, expanded) ||
+                !time_runs(command(pair[1]), 1, written)) {
+                std::fprintf(stderr, "kavasm failed in %s\n", dir.c_str());
+                return 1;
+            }
         }
+        const int generated = CALLS * 10 + 1;
+        std::printf(" %d generated lines:\n", generated);
+        line(pair[2], generated, expanded);
+        line(pair[3], generated, written);
+        const bool pair_same = read_file(dir / (std::string(pair[0]) + ".rel")) ==
+                               read_file(dir / (std::string(pair[1]) + ".rel"));
+        std::printf("  object files %s\n", pair_same ? "identical" : "DIFFER");
+        same = same && pair_same;
     }
-    const bool same = read_file(dir / "calls.rel") == read_file(dir / "plain.rel");
-    std::printf("%d generated lines, best of %d runs (kavasm %s):\n", generated, runs,
-                options.c_str());
-    std::printf("  10,000 calls: wall %.3f s (%.0f lines/s), processor %.3f s (%.0f lines/s)\n",
-                calls.wall, generated / calls.wall, calls.cpu, generated / calls.cpu);
-    std::printf("  plain source: wall %.3f s (%.0f lines/s), processor %.3f s (%.0f lines/s)\n",
-                plain.wall, generated / plain.wall, plain.cpu, generated / plain.cpu);
-    std::printf("  object files %s\n", same ? "identical" : "DIFFER");
     fs::remove_all(dir);
     return same ? 0 : 1;
 }

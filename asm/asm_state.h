@@ -337,7 +337,7 @@ struct AsmState {
     // Macros: definitions and expansions start afresh in every pass; the temporary-label scopes
     // of expansions (the k-th expansion of a pass has the k-th) and their labels are kept.
     std::deque<Macro> macro_store;
-    std::unordered_map<std::string, Macro *> macro_index; // by name folded to lower case
+    NameIndex<Macro> macro_index; // by name folded to lower case
     Recording recording;
     std::vector<Expansion> expansions; // open ones below expansion_depth, the innermost last;
     std::size_t expansion_depth = 0;   // the slots above are kept for their buffers

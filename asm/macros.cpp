@@ -195,9 +195,13 @@ void report_cut_on_opening_line(const Recording &r) {
         raise_q();
 }
 
+// The first definition of a name stays (a second one was refused at its .macro line).
 void add_macro(std::unique_ptr<Macro> body) {
+    const std::string key = macro_key(body->name);
+    if (as.macro_index.find(key))
+        return;
     Macro &m = as.macro_store.emplace_back(std::move(*body));
-    as.macro_index.emplace(macro_key(m.name), &m);
+    as.macro_index.insert(store_string(key), &m);
 }
 
 // What a character means inside a call's argument.
@@ -467,8 +471,7 @@ const Macro *find_macro(std::string_view name) {
     key.assign(name);
     for (char &c : key)
         c = fold(static_cast<unsigned char>(c));
-    auto it = as.macro_index.find(key);
-    return it == as.macro_index.end() ? nullptr : it->second;
+    return as.macro_index.find(key);
 }
 
 void call_macro(const Macro &m) {

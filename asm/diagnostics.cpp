@@ -78,12 +78,16 @@ const char *subject_words(ErrorAbout about) {
     return "";
 }
 
-// Names come from the source: control codes are not passed on to the terminal.
+// Names come from the source: control codes are not passed on to the terminal, and a TAB
+// shows as a blank, the report being one line.
 std::string printable(const std::string &text) {
     std::string shown = text;
-    for (char &c : shown)
-        if (static_cast<unsigned char>(c) < ' ' || c == 0x7F)
+    for (char &c : shown) {
+        if (c == '\t')
+            c = ' ';
+        else if (static_cast<unsigned char>(c) < ' ' || c == 0x7F)
             c = '?';
+    }
     return shown;
 }
 

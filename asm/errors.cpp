@@ -38,9 +38,9 @@ std::string text_near_read_position() {
         const int c = as.line_buffer[pos] & 0x7F;
         text.push_back(c < ' ' || c == 0x7F ? ' ' : static_cast<char>(c));
     }
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
-    return text;
+    const std::size_t first = text.find_first_not_of(' ');
+    const std::size_t last = text.find_last_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
 }
 
 bool same_error(const LineDiagnostic &a, const LineDiagnostic &b) {

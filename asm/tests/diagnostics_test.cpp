@@ -33,7 +33,7 @@ const GnuCase GNU_CASES[] = {
      "prog.asm:1: error: bad addressing mode, register or operand [a]\n"},
     {"direct page off a page boundary", " .setdp 0x1234\n",
      "prog.asm:1: error: .setdp page 0x1234 is not on a 256-byte boundary [b]\n"},
-    {"error directive", "\t.error 1 ; stop here\n",
+    {"error directive", "\t.error\t1 ; stop here\n",
      "prog.asm:1: error: error raised by the source: .error 1 ; stop here [e]\n"},
     {"include file not opened", " .byte 1\n .include \"no such\"\n",
      "prog.asm:2: error: cannot open include file 'no such' [i]\n"},

@@ -305,9 +305,16 @@ TEST(Depfile, NamesTheOutputsAndEveryFileRead) {
 TEST(Depfile, OneThatCannotBeWrittenIsFatal) {
     TempDir dir;
     write_file(dir / "prog.asm", " .byte 1\n");
-    const RunResult r = run_kavasm_in(dir.path, {"-o", "--depfile=nodir/prog.d", "prog"});
+    RunResult r = run_kavasm_in(dir.path, {"-o", "--depfile=nodir/prog.d", "prog"});
     EXPECT_EQ(r.status, 3);
     EXPECT_EQ(r.err, "nodir/prog.d: cannot create.\n");
+
+    // A line end in a name would end the rule and let the rest pass for make's own lines.
+    write_file(dir / "two\nlines.asm", " .byte 1\n");
+    r = run_kavasm_in(dir.path, {"-o", "--depfile=prog.d", "two\nlines"});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.err, "prog.d: cannot name two\nlines.rel in a make rule.\n");
+    EXPECT_FALSE(file_exists(dir / "prog.d"));
 }
 
 // make reads the rule back: the object is up to date until an include file changes, whatever

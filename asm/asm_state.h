@@ -151,6 +151,69 @@ struct SourceFile {
     std::uint32_t serial = 0;
 };
 
+// What an error is about, where the place that raises it knows: --diagnostics=gnu names it in
+// words. The default report shows only the letters.
+enum class ErrorAbout : std::uint8_t {
+    nothing,
+    undefined_symbol,       // name
+    undefined_temp_label,   // value: its number
+    unknown_mnemonic,       // name
+    unknown_area_attribute, // name
+    unknown_bank_attribute, // name
+    unknown_bank,           // name
+    unknown_area,           // name
+    include_not_opened,     // name as written
+    include_too_deep,
+    conditional_too_deep,
+    else_misplaced, // no .if open, or a second .else
+    endif_without_if,
+    branch_out_of_range,      // name: the target as written; value: its address; distance
+    label_defined_again,      // name; key: the symbol
+    temp_label_defined_again, // value: its number; key: the label
+    label_moved,              // name (phase error)
+    temp_label_moved,         // value: its number (phase error)
+    define_changed,           // name
+    area_restated,            // name
+    bank_restated,            // name
+    module_renamed,           // name
+    org_in_relocatable_area,
+    page_not_aligned, // value: the page
+    division_by_zero, // value: the operator
+    macro_name_taken,      // name: a mnemonic, directive or macro of this pass
+    parameter_repeated,    // name
+    definition_not_ended,  // the file ends inside a .macro or block
+    endm_without_opening,
+    expansion_too_deep,
+    too_many_arguments,    // name: the macro; value: its parameters
+    expansion_conditional_open,
+    expansion_runaway,
+};
+
+struct ErrorSubject {
+    ErrorAbout about = ErrorAbout::nothing;
+    std::string_view name{};
+    std::int32_t value = 0;
+    std::int32_t distance = 0;
+    const void *key = nullptr;
+};
+
+// One error of the current line as --diagnostics=gnu reports it.
+struct LineDiagnostic {
+    char letter = 0;
+    ErrorAbout about = ErrorAbout::nothing;
+    std::string name;
+    std::int32_t value = 0;
+    std::int32_t distance = 0;
+    std::string first_place; // label_defined_again: "FILE:LINE" of the first definition
+};
+
+// --define=NAME[=VALUE]: VALUE as written, "1" when none was given.
+struct CommandLineDefine {
+    std::string argument; // the whole argument, for its error report
+    std::string name;
+    std::string value;
+};
+
 inline constexpr int MAX_SOURCE_FILES = 6;
 inline constexpr int MAX_INCLUDE_DEPTH = 6;
 inline constexpr int MAX_COND_DEPTH = 10;
@@ -262,6 +325,12 @@ struct AsmState {
     std::uint16_t opt_wide_symtab = 0;
     std::uint16_t opt_fold_case = 0;
     std::uint16_t opt_flag_reloc = 0;
+    // Long options: where .include files are looked for too, the symbols defined before every
+    // pass, the make rule to write, and the form of error reports.
+    std::vector<std::string> include_dirs;
+    std::vector<CommandLineDefine> command_line_defines;
+    std::string depfile_name;
+    bool diagnostics_gnu = false;
 
     // Files.
     std::array<SourceFile, MAX_SOURCE_FILES> source_files;
@@ -274,12 +343,21 @@ struct AsmState {
     FileHandle listing_file;
     FileHandle object_file;
     FileHandle symbol_file;
+    // For --depfile: the output files created and every source and include file opened, each
+    // named once, in the order first opened.
+    std::vector<std::string> output_names;
+    std::vector<std::string> files_read;
 
     // Passes and errors.
     int pass_index = 0;
     int error_count = 0;
     std::array<char, 2> line_errors{};     // distinct letters in the order raised
     int line_error_count = 0;
+    // --diagnostics=gnu, final pass: the errors of the line with what they are about, where
+    // each multiply defined label was first defined, and where each open conditional began.
+    std::vector<LineDiagnostic> line_diagnostics;
+    std::unordered_map<const void *, std::string> first_definitions;
+    std::array<std::string, MAX_COND_DEPTH + 1> cond_opened_at;
 
     // The current line.
     std::array<char, LINE_BUFFER_SIZE> line_buffer{};

@@ -13,10 +13,12 @@ namespace {
 
 void open_level(bool truth) {
     if (as.cond_depth >= MAX_COND_DEPTH) {
-        raise_error('i');
+        raise_error('i', {.about = ErrorAbout::conditional_too_deep});
         return;
     }
     ++as.cond_depth;
+    if (as.pass_index == 2 && as.diagnostics_gnu)
+        as.cond_opened_at[static_cast<std::size_t>(as.cond_depth)] = error_place();
     as.cond_result[static_cast<std::size_t>(as.cond_depth)] = truth ? 1 : 0;
     as.cond_skip_saved[static_cast<std::size_t>(as.cond_depth)] = as.skip_depth;
     if (!truth)
@@ -79,11 +81,11 @@ void else_directive() {
     if (as.cond_result[level]) {
         ++as.skip_depth;
         if (as.skip_depth > as.cond_skip_saved[level] + 1)
-            raise_error('i');
+            raise_error('i', {.about = ErrorAbout::else_misplaced});
     } else {
         --as.skip_depth;
         if (as.skip_depth < as.cond_skip_saved[level])
-            raise_error('i');
+            raise_error('i', {.about = ErrorAbout::else_misplaced});
     }
     as.list_mode = LIST_SOURCE;
 }
@@ -91,7 +93,7 @@ void else_directive() {
 void endif_directive() {
     as.list_mode = LIST_SOURCE;
     if (as.cond_depth == 0) {
-        raise_error('i');
+        raise_error('i', {.about = ErrorAbout::endif_without_if});
         return;
     }
     as.skip_depth = as.cond_skip_saved[static_cast<std::size_t>(as.cond_depth)];

@@ -11,11 +11,15 @@
 #include <string_view>
 
 #include "asm_state.h"
+#include "build_options.h"
 #include "char_class.h"
+#include "depfile.h"
+#include "diagnostics.h"
 #include "errors.h"
 #include "expansions.h"
 #include "expr.h"
 #include "file_names.h"
+#include "long_options.h"
 #include "m6809/machine.h"
 #include "macros.h"
 #include "messages.h"
@@ -26,6 +30,7 @@
 #include "statements.h"
 #include "substitution.h"
 #include "tables.h"
+#include "text_format.h"
 
 static_assert(sizeof(std::int32_t) * CHAR_BIT >= 32 && sizeof(int) * CHAR_BIT >= 32,
               "?Kavrix-Error-Size of INT32 is not 32 bits or larger.");
@@ -44,7 +49,18 @@ namespace {
 FileHandle create_output(std::string_view name, const char *extension) {
     std::string built;
     int dir_length = 0;
-    return open_named_file(name, extension, true, built, dir_length);
+    FileHandle f = open_named_file(name, extension, true, built, dir_length);
+    as.output_names.push_back(built);
+    return f;
+}
+
+// --help, or --version with the banner's own text.
+int answer_program_info(LongOption option) {
+    std::string banner = format_text(MSG_BANNER, ASM_VERSION, CPU_NAME);
+    const std::size_t first = banner.find_first_not_of('\n');
+    const std::size_t last = banner.find_last_not_of('\n');
+    banner = first == std::string::npos ? std::string() : banner.substr(first, last - first + 1);
+    return answer_long_option(option, {"kavasm", MSG_HELP, banner.c_str()}, stdout);
 }
 
 void apply_option(int letter) {
@@ -88,7 +104,10 @@ void add_command_line_file(const char *arg) {
 void parse_command_line(int argc, char **argv) {
     for (int i = 1; i < argc; ++i) {
         const char *arg = argv[i];
-        if (arg[0] == '-') {
+        if (arg[0] == '-' && arg[1] == '-') {
+            if (!apply_long_option(arg))
+                print_usage(3);
+        } else if (arg[0] == '-') {
             if (as.source_count > 0)
                 print_usage(3);
             for (const char *p = arg + 1; *p; ++p)
@@ -175,13 +194,17 @@ void handle_line() {
         assemble_source_line(substitute_line(trace_substitution));
     end_finished_expansions();
     if (as.pass_index == 2) {
-        report_line_errors();
+        if (as.diagnostics_gnu)
+            report_line_diagnostics();
+        else
+            report_line_errors();
         list_line();
     }
 }
 
 void run_pass(int pass) {
     start_pass(pass);
+    apply_command_line_defines();
     for (;;) {
         // Before the line is read: its reading may already find faults (an expansion's).
         clear_line_errors();
@@ -198,8 +221,12 @@ int end_of_assembly() {
     if (as.skip_depth != 0 || as.cond_depth != 0) {
         clear_line_errors();
         raise_error('i');
-        std::fputs(MSG_REPORT_END_OF_ASSEMBLY, stderr);
-        std::fprintf(stderr, MSG_REPORT_MESSAGE, error_message('i').c_str());
+        if (as.diagnostics_gnu) {
+            report_open_conditionals();
+        } else {
+            std::fputs(MSG_REPORT_END_OF_ASSEMBLY, stderr);
+            std::fprintf(stderr, MSG_REPORT_MESSAGE, error_message('i').c_str());
+        }
     }
     if (as.object_file)
         reserve_record_room(1000, 1000);
@@ -207,10 +234,15 @@ int end_of_assembly() {
         list_symbol_table(as.symbol_file.get());
     else if (as.listing_file)
         list_symbol_table(as.listing_file.get());
-    return as.error_count == 0 ? 0 : 2;
+    const int status = as.error_count == 0 ? 0 : 2;
+    if (!as.depfile_name.empty())
+        write_depfile();
+    return status;
 }
 
 int assemble(int argc, char **argv) {
+    if (const LongOption option = find_long_option(argc, argv); option != LongOption::none)
+        return answer_program_info(option);
     std::fputc('\n', stdout);
     as.opt_paginate = 1;
     parse_command_line(argc, argv);

@@ -54,7 +54,7 @@ void start_repetition(Expansion &e) {
 // .mexit ended it.
 void close_conditionals(const Expansion &e) {
     if (!e.exited && (as.cond_depth != 0 || as.skip_depth != 0))
-        note_error('i');
+        note_error('i', ErrorSubject{ErrorAbout::expansion_conditional_open});
 }
 
 bool used_up(const Expansion &e) { return e.exited || e.next_line >= e.macro->body.size(); }
@@ -183,7 +183,7 @@ void retire_finished_expansions() {
         // Runaway expansion: everything open ends here.
         while (as.expansion_depth > 0)
             close_innermost();
-        note_error('q');
+        note_error('q', ErrorSubject{ErrorAbout::expansion_runaway});
         return;
     }
     while (as.expansion_depth > 0) {

@@ -71,7 +71,7 @@ void combine(Expr &e, Expr &r, int op) {
         case '%':
             if (b == 0) {
                 v = 0;
-                raise_error('z');
+                raise_error('z', {.about = ErrorAbout::division_by_zero, .value = op});
             } else {
                 v = op == '/' ? a / b : a % b;
             }
@@ -105,7 +105,7 @@ void read_symbol_term(Expr &e, int first) {
         e.area = nullptr;
         e.value = 0;
     } else {
-        raise_error('u');
+        raise_error('u', {.about = ErrorAbout::undefined_symbol, .name = name});
     }
 }
 
@@ -121,7 +121,8 @@ void read_temp_label_term(Expr &e, int first) {
         e.area = t->area;
     } else {
         e.value = 0;
-        raise_error('u');
+        raise_error('u', {.about = ErrorAbout::undefined_temp_label,
+                          .value = static_cast<std::int32_t>(n)});
     }
 }
 

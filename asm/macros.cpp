@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "char_class.h"
+#include "diagnostics.h"
 #include "directive_table.h"
 #include "errors.h"
 #include "expansions.h"
@@ -188,11 +189,17 @@ Recording &begin_recording(std::uint8_t kind) {
     return r;
 }
 
+// What stopped new_expansion: the depth, else the limit of expanded lines.
+ErrorSubject refused_expansion() {
+    return ErrorSubject{as.expansion_depth >= MAX_EXPANSION_DEPTH ? ErrorAbout::expansion_too_deep
+                                                                  : ErrorAbout::expansion_runaway};
+}
+
 // The previous pass found this definition running into the end of its file: its opening line
 // carries the error, once everything else on it is done.
 void report_cut_on_opening_line(const Recording &r) {
     if (r.cut_reported)
-        raise_q();
+        raise_error('q', ErrorSubject{ErrorAbout::definition_not_ended});
 }
 
 // The first definition of a name stays (a second one was refused at its .macro line).
@@ -309,7 +316,7 @@ void define_macro() {
     read_name(name);
     // A mnemonic, a directive or a macro of this pass keeps its meaning: this body is dropped.
     if (find_mnemonic(name) || find_macro(name))
-        raise_error('m');
+        raise_error('m', ErrorSubject{ErrorAbout::macro_name_taken, name});
     else
         r.body = std::make_unique<Macro>();
     std::vector<std::string> scratch;
@@ -324,7 +331,7 @@ void define_macro() {
             std::string param;
             read_name(param);
             if (param_index(params, param) >= 0)
-                raise_error('m');
+                raise_error('m', ErrorSubject{ErrorAbout::parameter_repeated, param});
             else
                 params.push_back(param);
         } while ((c = skip_blanks()) == ',');
@@ -379,7 +386,7 @@ void expand_block(Recording &r) {
         return;
     Expansion *e = new_expansion();
     if (!e)
-        raise_q();
+        raise_error('q', refused_expansion());
     e->block = std::move(r.body);
     e->macro = e->block.get();
     e->items = std::move(r.items);
@@ -389,7 +396,7 @@ void expand_block(Recording &r) {
 
 void end_definition() {
     if (!as.recording.active)
-        raise_q();
+        raise_error('q', ErrorSubject{ErrorAbout::endm_without_opening});
     Recording r = std::move(as.recording);
     as.recording = Recording{};
     as.list_mode = LIST_SOURCE;
@@ -478,7 +485,7 @@ void call_macro(const Macro &m) {
     as.list_mode = LIST_CODE;
     Expansion *e = new_expansion();
     if (!e)
-        raise_q();
+        raise_error('q', refused_expansion());
     read_arguments(e->arg_text, e->arg_ends);
     e->macro = &m;
     e->is_call = true;
@@ -487,7 +494,8 @@ void call_macro(const Macro &m) {
     const bool too_many = e->arg_ends.size() > m.params.size();
     start_expansion();
     if (too_many)
-        raise_q();
+        raise_error('q', ErrorSubject{ErrorAbout::too_many_arguments, m.name,
+                                      static_cast<std::int32_t>(m.params.size())});
 }
 
 std::string read_text_operand() {

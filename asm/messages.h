@@ -32,6 +32,39 @@ inline constexpr const char *USAGE_LINES[] = {
     "",
 };
 
+// --help: the usage and one line per option, on standard output.
+inline constexpr const char *MSG_HELP =
+    "Usage: kavasm [-options] [--long-options] file1 [file2 ... file6]\n"
+    "Assembles up to six 6809 source files as one program, in three passes; the output files are\n"
+    "named after file1. Option letters may be grouped, in either case, and come before the first\n"
+    "file; long options may stand anywhere.\n"
+    "  -l                     create the listing file1.lst\n"
+    "  -o                     create the object file file1.rel\n"
+    "  -s                     create the symbol file file1.sym (else the tables end the listing)\n"
+    "  -x                     hexadecimal numbers in listing, symbol and object file (default)\n"
+    "  -q                     octal numbers\n"
+    "  -d                     decimal numbers\n"
+    "  -g                     undefined symbols made global\n"
+    "  -a                     all user symbols made global\n"
+    "  -b                     show lines after .define substitution in the listing\n"
+    "  -bb                    and each step of the substitution\n"
+    "  -c                     instruction cycle counts in the listing\n"
+    "  -j                     NoICE debug symbols (also writes the object file)\n"
+    "  -y                     SDCC debug symbols\n"
+    "  -p                     no listing pagination\n"
+    "  -u                     ignore .list/.nlist (and wide symbol table)\n"
+    "  -w                     wide symbol table\n"
+    "  -z                     symbol and .define names ignore case\n"
+    "  -f                     flag relocatable bytes in the listing with `\n"
+    "  -ff                    flag relocatable bytes by relocation mode\n"
+    "  --include-dir=DIR      look for .include files not found in DIR too (repeatable)\n"
+    "  --define=NAME[=VALUE]  NAME = VALUE (1 when not given) before every pass (repeatable)\n"
+    "  --depfile=FILE         write a make rule: the outputs depend on every file read\n"
+    "  --diagnostics=gnu      report errors as FILE:LINE: error: MESSAGE [letter]\n"
+    "  --help                 show this help\n"
+    "  --version              show the version\n"
+    "Exit status: 0 assembled, 1 no source file, 2 errors in the source, 3 fatal.\n";
+
 // Fatal conditions (status 3). The name of a file that is too long is printed whole, with no
 // newline after it.
 inline constexpr const char *MSG_TOO_MANY_FILES = "too many input files\n";
@@ -39,6 +72,9 @@ inline constexpr const char *MSG_NAME_TOO_LONG = "File Specification %.*s is too
 inline constexpr const char *MSG_CANNOT = "%s: cannot %s.\n";
 inline constexpr const char *MSG_CANNOT_OPEN = "open";
 inline constexpr const char *MSG_CANNOT_CREATE = "create";
+inline constexpr const char *MSG_CANNOT_WRITE = "write";
+// --depfile: a file name with a line end in it cannot stand in a make rule.
+inline constexpr const char *MSG_NOT_IN_MAKE_RULE = "%s: cannot name %s in a make rule.\n";
 inline constexpr const char *MSG_OUT_OF_SPACE = "Out of space!\n";
 
 // Error letters: the report of a line ("?Kavrix-Error-<", the letters, then the place) and one

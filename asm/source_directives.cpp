@@ -38,7 +38,7 @@ void read_area_attribute(AreaAttributes &attr) {
     read_name(name);
     const Mnemonic *m = find_mnemonic(name);
     if (!m || m->kind != DIR_AREA_ATTR) {
-        raise_error('u');
+        raise_error('u', {.about = ErrorAbout::unknown_area_attribute, .name = name});
         return;
     }
     std::uint16_t value = static_cast<std::uint16_t>(m->value);
@@ -55,7 +55,7 @@ void read_area_attribute(AreaAttributes &attr) {
         read_name(bank_name);
         attr.bank = find_bank(bank_name);
         if (!attr.bank) {
-            raise_error('u');
+            raise_error('u', {.about = ErrorAbout::unknown_bank, .name = bank_name});
             attr.combined &= static_cast<std::uint16_t>(~AREA_BANK);
         }
     }
@@ -69,7 +69,7 @@ void restate_area(Area *area, const AreaAttributes &attr) {
         std::uint16_t bit = mark >> 8;
         if (area->flags & mark) {
             if ((area->flags & bit) != attr.choice[i])
-                raise_error('m');
+                raise_error('m', {.about = ErrorAbout::area_restated, .name = area->name});
         } else {
             area->flags |= mark | attr.choice[i];
         }
@@ -77,7 +77,7 @@ void restate_area(Area *area, const AreaAttributes &attr) {
     if (attr.bank) {
         if (area->bank) {
             if (area->bank != attr.bank)
-                raise_error('m');
+                raise_error('m', {.about = ErrorAbout::area_restated, .name = area->name});
         } else {
             area->bank = attr.bank;
             area->flags |= AREA_BANK;
@@ -88,7 +88,7 @@ void restate_area(Area *area, const AreaAttributes &attr) {
 void restate_number(Bank *bank, std::uint16_t flag, std::int32_t &stored, std::int32_t value) {
     if (bank->flags & flag) {
         if (stored != value)
-            raise_error('m');
+            raise_error('m', {.about = ErrorAbout::bank_restated, .name = bank->name});
     } else {
         stored = value;
         bank->flags |= flag;
@@ -152,7 +152,7 @@ void bank_directive() {
             read_name(keyword);
             const Mnemonic *m = find_mnemonic(keyword);
             if (!m || m->kind != DIR_BANK_ATTR) {
-                raise_error('u');
+                raise_error('u', {.about = ErrorAbout::unknown_bank_attribute, .name = keyword});
                 continue;
             }
             if (skip_blanks() != '=')
@@ -179,7 +179,7 @@ void bank_directive() {
         if (given & BANK_FSFX) {
             if (bank->flags & BANK_FSFX) {
                 if (!names_equal_folded(bank->suffix ? bank->suffix : "", suffix))
-                    raise_error('m');
+                    raise_error('m', {.about = ErrorAbout::bank_restated, .name = bank->name});
             } else {
                 bank->suffix = store_string(suffix);
                 bank->flags |= BANK_FSFX;
@@ -202,14 +202,15 @@ void bank_directive() {
 void include_directive() {
     as.list_mode = LIST_SOURCE;
     if (include_stack_full()) {
-        raise_error('i');
+        raise_error('i', {.about = ErrorAbout::include_too_deep});
         return;
     }
     int delimiter = skip_blanks();
     if (delimiter == 0)
         raise_q();
-    if (!open_include(read_delimited(delimiter, LINE_BUFFER_SIZE)))
-        raise_error('i');
+    const std::string name = read_delimited(delimiter, LINE_BUFFER_SIZE);
+    if (!open_include(name))
+        raise_error('i', {.about = ErrorAbout::include_not_opened, .name = name});
 }
 
 void module_directive() {
@@ -218,7 +219,7 @@ void module_directive() {
     if (as.module_name.empty())
         as.module_name = name;
     else if (as.module_name != name)
-        raise_error('m');
+        raise_error('m', {.about = ErrorAbout::module_renamed, .name = name});
 }
 
 void title_directive(const Mnemonic &m) {

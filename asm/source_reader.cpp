@@ -160,6 +160,51 @@ bool take_file_line() {
     }
 }
 
+// For --depfile (which may follow the files on the command line): every file read once, in the
+// order first opened.
+void note_file_read(const std::string &name) {
+    for (const std::string &known : as.files_read)
+        if (known == name)
+            return;
+    as.files_read.push_back(name);
+}
+
+// Opens an include file by its built name, unless it is a directory or the filter refuses it.
+FileHandle open_include_file(const std::string &built) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(built, ec))
+        return FileHandle(nullptr);
+    if (include_filter && !include_filter(built))
+        return FileHandle(nullptr);
+    return FileHandle(std::fopen(built.c_str(), "r"));
+}
+
+// A name that starts at a root or names a device is looked for only where it says.
+bool searchable(const std::string &given) {
+    return !given.empty() && given[0] != '/' && given[0] != '\\' &&
+           given.find(':') == std::string::npos;
+}
+
+// Tries the --include-dir directories in order; on success `built` and `dir_length` describe
+// the file opened. A name over the length limit is fatal here too, as every file name is.
+FileHandle open_from_include_dirs(const std::string &given, std::string &built, int &dir_length) {
+    if (!searchable(given))
+        return FileHandle(nullptr);
+    for (const std::string &dir : as.include_dirs) {
+        if (dir.empty())
+            continue;
+        const char last = dir.back();
+        const std::string joined = last == '/' || last == '\\' ? dir + given : dir + '/' + given;
+        std::string candidate = make_file_name(joined, "", dir_length);
+        FileHandle f = open_include_file(candidate);
+        if (f) {
+            built = candidate;
+            return f;
+        }
+    }
+    return FileHandle(nullptr);
+}
+
 } // namespace
 
 void add_source_file(std::string_view name) {
@@ -170,6 +215,7 @@ void add_source_file(std::string_view name) {
     SourceFile &src = as.source_files[static_cast<std::size_t>(as.source_count)];
     src.file = open_named_file(name, "", false, src.name, src.dir_length);
     ++as.source_count;
+    note_file_read(src.name);
 }
 
 void start_reading() {
@@ -203,13 +249,12 @@ bool open_include(const std::string &given) {
     std::string joined = dir_prefix_length(given) > 0 ? given : prefix + given;
     int dir_length = 0;
     std::string built = make_file_name(joined, "", dir_length);
-    std::error_code ec;
-    if (std::filesystem::is_directory(built, ec))
-        return false;
-    FileHandle f(include_filter && !include_filter(built) ? nullptr
-                                                          : std::fopen(built.c_str(), "r"));
+    FileHandle f = open_include_file(built);
+    if (!f)
+        f = open_from_include_dirs(given, built, dir_length);
     if (!f)
         return false;
+    note_file_read(built);
     ++as.include_depth;
     SourceFile &inc = as.include_stack[static_cast<std::size_t>(as.include_depth)];
     inc.name = built;

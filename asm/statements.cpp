@@ -94,7 +94,7 @@ void org_directive() {
         location() = eval_absolute();
         as.list_value = location();
     } else {
-        raise_error('o');
+        raise_error('o', {.about = ErrorAbout::org_in_relocatable_area});
     }
     flush_pending();
     as.list_mode = LIST_ADDRESS;
@@ -267,7 +267,7 @@ bool operation(const std::string &name) {
         }
         as.line_pos = saved;
         as.list_mode = LIST_CODE;
-        raise_error('o');
+        raise_error('o', {.about = ErrorAbout::unknown_mnemonic, .name = name});
         return false;
     }
     as.list_mode = as.skip_depth != 0 ? LIST_SOURCE : LIST_CODE;

@@ -126,7 +126,7 @@ void define_directive(const Mnemonic &m) {
         bool differs = as.opt_fold_case ? !names_equal_folded(d->text, text) : d->text != text;
         if (differs) {
             if (d->active)
-                raise_error('m');
+                raise_error('m', {.about = ErrorAbout::define_changed, .name = name});
             d->text = text;
         }
     } else {

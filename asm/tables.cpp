@@ -193,9 +193,9 @@ unsigned printed_area_flags(const Area &area) {
     return flags | ((given == AREA_OVR || given == AREA_ABS) ? (AREA_OVR | AREA_ABS) : (AREA_CON | AREA_REL));
 }
 
-void check_phase(Area *area, std::int32_t value) {
+void check_phase(Area *area, std::int32_t value, const ErrorSubject &label) {
     if (area != as.current_area || value != location())
-        raise_error('p');
+        raise_error('p', label);
 }
 
 void make_undefined_global() {
@@ -219,9 +219,9 @@ void define_label(Symbol *sym, bool global) {
     if (as.pass_index == 0 && sym->type == SYM_DEFINED && !(sym->flags & SYM_ASSIGNED))
         sym->flags |= SYM_MULTIPLE;
     if (sym->flags & SYM_MULTIPLE)
-        raise_error('m');
+        raise_error('m', {.about = ErrorAbout::label_defined_again, .name = sym->name, .key = sym});
     sym->type = SYM_DEFINED;
-    check_phase(sym->area, sym->value);
+    check_phase(sym->area, sym->value, {.about = ErrorAbout::label_moved, .name = sym->name});
     as.phase_shrink = wrap32(static_cast<std::int64_t>(sym->value) - location());
     sym->area = as.current_area;
     sym->value = location();
@@ -248,8 +248,9 @@ void define_temp_label(std::int32_t number) {
         t = &n;
     }
     if (t->flags & SYM_MULTIPLE)
-        raise_error('m');
-    check_phase(t->area, t->value);
+        raise_error('m',
+                    {.about = ErrorAbout::temp_label_defined_again, .value = number, .key = t});
+    check_phase(t->area, t->value, {.about = ErrorAbout::temp_label_moved, .value = number});
     as.phase_shrink = wrap32(static_cast<std::int64_t>(t->value) - location());
     t->area = as.current_area;
     t->value = location();

@@ -18,7 +18,8 @@ Bank *bank_by_number(int number);
 // The flags the object file gives an area: both attribute pairs shown as given, and OVR or ABS
 // given alone shows both (the linker then places the area at 0).
 unsigned printed_area_flags(const Area &area);
-void check_phase(Area *area, std::int32_t value);
+// Error p when a label's area or value differs from the previous pass; `label` names it.
+void check_phase(Area *area, std::int32_t value, const ErrorSubject &label = {});
 void make_undefined_global();
 void make_defined_global();
 

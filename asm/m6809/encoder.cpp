@@ -3,6 +3,8 @@
 // condition-code immediates, inherent, 6800 sequences).
 #include "machine.h"
 
+#include <string_view>
+
 #include "../errors.h"
 #include "../expr.h"
 #include "../lexer.h"
@@ -17,14 +19,31 @@ namespace {
 
 // --- branches -------------------------------------------------------------------------------
 
+// The target as written, for the report of a branch out of reach.
+std::string_view operand_text(std::size_t start) {
+    if (start >= as.line_pos || as.line_pos >= as.line_buffer.size())
+        return {};
+    std::string_view text(as.line_buffer.data() + start, as.line_pos - start);
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
 void assemble_branch(int opcode) {
     Expr target;
     clear_expr(target);
+    const std::size_t operand_start = as.line_pos;
     eval_expr(target, 0);
     emit_abs(1, opcode);
     if (in_current_area(target)) {
         std::int32_t offset = low16_signed(target.value - location() - 1);
-        if (offset < -128 || offset > 127) raise_a(); // the cut byte is still emitted
+        if (offset < -128 || offset > 127) // the cut byte is still emitted
+            raise_error('a', {.about = ErrorAbout::branch_out_of_range,
+                              .name = operand_text(operand_start),
+                              .value = target.value,
+                              .distance = offset});
         emit_abs(1, offset);
     } else {
         emit_rel(1, target, R_PCR);

@@ -17,13 +17,16 @@ void assemble_setdp() {
     clear_expr(page);
     if (more_operands()) {
         eval_expr(page, 0);
-        if (is_absolute(page) && (page.value & 0xFF) != 0) raise_error('b'); // not on a page start
+        if (is_absolute(page) && (page.value & 0xFF) != 0)
+            raise_error('b', {.about = ErrorAbout::page_not_aligned,
+                              .value = page.value}); // not on a page start
         int c = skip_blanks();
         if (c == ',') {
             std::string name;
             read_name(name);
             target_area = find_area(name);
-            if (target_area == nullptr) raise_error('u');
+            if (target_area == nullptr)
+                raise_error('u', {.about = ErrorAbout::unknown_area, .name = name});
         } else {
             unget_char(c);
         }

@@ -59,6 +59,57 @@ TEST(CommandLine, UsageTextAndStatus) {
     }
 }
 
+// Long options are whole arguments: anything else beginning with "--" is a bad option, as it
+// always was, wherever it stands.
+TEST(CommandLine, LongOptionsThatAreNoneAreBadOptions) {
+    TempDir dir;
+    write_file(dir / "prog.asm", " .byte 1\n");
+    const UsageCase cases[] = {
+        {{"--frob", "prog"}, 3},
+        {{"prog", "--frob"}, 3},
+        {{"--", "prog"}, 3},
+        {{"--include-dir", "prog"}, 3},  // the value goes after '='
+        {{"--include-dir=", "prog"}, 3}, // and is not empty
+        {{"--depfile=", "prog"}, 3},
+        {{"--diagnostics", "prog"}, 3},
+        {{"--diagnostics=xml", "prog"}, 3},
+        {{"--define=", "prog"}, 3},
+        {{"--define==1", "prog"}, 3},
+        {{"--define=1x", "prog"}, 3}, // not a symbol name
+        {{"--define=a-b=1", "prog"}, 3},
+        {{"--define=.=1", "prog"}, 3},   // the location counter
+        {{"--DEFINE=x", "prog"}, 3},     // long options keep their case
+        {{"-l", "--help=1", "prog"}, 3}, // not --help
+    };
+    for (const UsageCase &c : cases) {
+        RunResult r = run_in(dir, c.args);
+        EXPECT_EQ(r.status, c.status) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(r.out, "\n");
+        EXPECT_EQ(r.err, USAGE);
+    }
+}
+
+// Long options may stand before, between and after the files; option letters still go before
+// the first file.
+TEST(CommandLine, LongOptionsStandAnywhere) {
+    TempDir dir;
+    write_file(dir / "prog.asm", " .byte X\n");
+    write_file(dir / "two.asm", " .byte Y\n");
+    const std::vector<std::vector<std::string>> accepted = {
+        {"--define=X", "-l", "--define=Y", "-o", "prog", "two"},
+        {"-lo", "prog", "--define=X", "two", "--define=Y"},
+    };
+    for (const auto &args : accepted) {
+        RunResult r = run_in(dir, args);
+        EXPECT_EQ(r.status, 0) << ::testing::PrintToString(args) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(file_exists(dir / "prog.lst"));
+    }
+    RunResult r = run_in(dir, {"--define=X", "prog", "--define=Y", "-l"});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.err, USAGE);
+}
+
 TEST(CommandLine, OptionLettersInEitherCaseAndLoneDash) {
     TempDir dir;
     write_file(dir / "prog.asm", " .byte 1\n");

@@ -107,13 +107,8 @@ TEST(ManPages, EveryPageDescribesEveryOptionItsProgramLists) {
     for (const auto &entry : fs::directory_iterator(prefix / "bin")) {
         const std::string name = entry.path().filename().string();
         SCOPED_TRACE(name);
-        // kavasm does not answer --help yet: its usage text (no file named, on standard error)
-        // lists its option letters.
-        const bool usage_only = name == "kavasm";
-        const RunResult r =
-            run_program(entry.path().string(), usage_only ? std::vector<std::string>{}
-                                                          : std::vector<std::string>{"--help"});
-        const std::set<std::string> options = help_options(usage_only ? r.err : r.out);
+        const RunResult r = run_program(entry.path().string(), {"--help"});
+        const std::set<std::string> options = help_options(r.out);
         EXPECT_FALSE(options.empty()) << r.out << r.err;
         const std::set<std::string> words =
             macro_words(read_file(prefix / "share/man/man1" / (name + ".1")));

@@ -1,5 +1,5 @@
-// --help and --version of every program but the assembler, run as a user runs them: the answer
-// on standard output with status 0, the toolchain version set in CMake, and nothing else done.
+// --help and --version of every program, run as a user runs them: the answer on standard output
+// with status 0, the toolchain version set in CMake, and nothing else done.
 #include "harness/harness.h"
 #include "help_options.h"
 
@@ -26,6 +26,7 @@ struct Program {
 };
 
 const Program PROGRAMS[] = {
+    {KAV_PROG_KAVASM, "kavasm", "Kavrix Assembler V04.11  (Motorola 6809)", {}, false},
     {KAV_PROG_KAVLINK, "kavlink", "", {}, false},
     {KAV_PROG_KAVCNV, "kavcnv", "Kavrix Assembler Listing Converter V05.00", {}, false},
     {KAV_PROG_KAVSCN, "kavscn", "Kavrix Assembler Listing Scanner V05.00", {"-?"}, false},
@@ -121,11 +122,12 @@ TEST(ProgramInfo, NearMissesKeepTheirOldMeaning) {
         const char *created;    // a file the run creates, or nullptr
     };
     const Case cases[] = {
-        {program_named("kavcnv"), {"--helpx"}, 3, "\n", nullptr}, // a bad option letter
+        {program_named("kavcnv"), {"--helpx"}, 3, "\n", nullptr},    // a bad option letter
+        {program_named("kavasm"), {"--versionx"}, 3, "\n", nullptr}, // an unknown long option
         {program_named("cartcheck"), {"--hel"}, 2, "// ERROR: unable to open --hel", nullptr},
-        {program_named("weavix"), {"-help"}, 0, "", nullptr}, // the short help, on stderr
+        {program_named("weavix"), {"-help"}, 0, "", nullptr},           // the short help, on stderr
         {program_named("kavtee"), {"--versions"}, 0, "", "--versions"}, // a file name
-        {program_named("kavlink"), {"--Version"}, 1, "", nullptr},     // an unknown option
+        {program_named("kavlink"), {"--Version"}, 1, "", nullptr},      // an unknown option
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.program.name) + " " + c.args.front());

@@ -147,6 +147,8 @@ struct SourceFile {
     std::vector<char> read_buffer;
     std::size_t read_pos = 0;
     std::size_t read_end = 0;
+    // Tells this reading of the file from every other (a new number each time reading starts).
+    std::uint32_t serial = 0;
 };
 
 // What an error is about, where the place that raises it knows: --diagnostics=gnu names it in
@@ -177,6 +179,14 @@ enum class ErrorAbout : std::uint8_t {
     org_in_relocatable_area,
     page_not_aligned, // value: the page
     division_by_zero, // value: the operator
+    macro_name_taken,      // name: a mnemonic, directive or macro of this pass
+    parameter_repeated,    // name
+    definition_not_ended,  // the file ends inside a .macro or block
+    endm_without_opening,
+    expansion_too_deep,
+    too_many_arguments,    // name: the macro; value: its parameters
+    expansion_conditional_open,
+    expansion_runaway,
 };
 
 struct ErrorSubject {
@@ -213,6 +223,76 @@ inline constexpr std::size_t NAME_MAX_CHARS = 79;
 inline constexpr std::size_t LIST_BYTES_MAX = 128;
 inline constexpr int SIZE_BITS_WORDS = 512;
 inline constexpr int HASH_CHAINS = 64;
+
+// Macros. A body (of a macro, or of a .rept, .irp or .irpc block) keeps each line as written,
+// with the places where a parameter stands found once, so that an expansion only joins pieces.
+
+// Where a line of an expansion comes from, for error reports: the macro (or the block's
+// directive, ".rept", ".irp" or ".irpc") and the file and line of the body line that produced
+// it. `macro` is null for a line read from a file.
+struct LineOrigin {
+    const char *macro = nullptr;
+    bool block = false;
+    const char *file = "";
+    unsigned line = 0;
+};
+
+struct BodyPiece {
+    std::uint16_t start = 0; // in the line's text
+    std::uint16_t length = 0;
+    std::int16_t param = -1; // the parameter standing here; -1: text as written
+};
+
+struct BodyLine {
+    std::string text;              // as written
+    std::vector<BodyPiece> pieces; // the whole text in pieces; empty when it names no parameter
+    LineOrigin origin;
+};
+
+struct Macro {
+    const char *name = ""; // the macro's name, or ".rept", ".irp", ".irpc" for a block
+    std::vector<std::string> params;
+    std::vector<BodyLine> body;
+};
+
+// A definition or block being recorded: its lines are stored, not assembled, up to its .endm.
+struct Recording {
+    bool active = false;
+    std::uint8_t kind = 0;          // the directive's value: MACRO_DEFINE, MACRO_REPT ...
+    std::unique_ptr<Macro> body;    // null: recorded to find its end, then dropped
+    int nesting = 0;                // definitions and blocks opened inside the body, not yet ended
+    std::int32_t count = 0;         // .rept
+    std::vector<std::string> items; // .irp, .irpc: one per repetition
+    std::uint32_t file_serial = 0;  // the file it began in: its end ends the definition
+    std::uint32_t opener_line = 0;  // the opening line's number among the lines of the pass
+    bool cut_reported = false;      // the opening line already carries the error for the cut
+    const char *opener_file = "";   // the place a report of the opening line names
+    unsigned opener_line_number = 0;
+};
+
+// An open expansion: a macro call or a block, repeated for each of its repetitions.
+struct Expansion {
+    const Macro *macro = nullptr;
+    std::unique_ptr<Macro> block; // a block's body lives as long as its expansion
+    bool is_call = false;         // a macro call (not a block): .narg counts its arguments
+    // The arguments, one after the other in one text (k-th: up to arg_ends[k]), so that a call
+    // allocates nothing once its slot has room.
+    std::string arg_text;
+    std::vector<std::uint16_t> arg_ends;
+    int arg_count = 0;              // arguments written in the call
+    std::vector<std::string> items; // .irp, .irpc: the argument of each repetition
+    std::size_t item = 0;
+    std::int32_t repeats_left = 0; // repetitions after the current one
+    std::size_t next_line = 0;
+    int include_depth = -1; // include level it was called at
+    bool exited = false;    // .mexit
+    // What the caller had, restored when the expansion ends.
+    Symbol *caller_scope = nullptr;
+    std::int16_t caller_skip_depth = 0;
+    int caller_cond_depth = 0;
+    std::array<std::uint8_t, MAX_COND_DEPTH + 1> caller_cond_result{};
+    std::array<std::int16_t, MAX_COND_DEPTH + 1> caller_cond_skip_saved{};
+};
 
 // Temporary labels are found through one index keyed by scope and number, so that a scope with
 // thousands of them costs nothing per look-up; each scope still keeps its own list.
@@ -285,6 +365,9 @@ struct AsmState {
     std::size_t line_pos = 0;              // read position in line_buffer
     std::uint8_t line_rest = LINE_REST_NONE;
     const char *listed_text = nullptr;     // raw_line, or line_buffer with -b
+    bool line_expanded = false;            // the line comes from an expansion (listed with +)
+    LineOrigin line_origin;                // of a line of an expansion
+    bool line_symbol_done = false;         // -j/-y: the line symbol of this source line is made
 
     // Values (16-bit here).
     int value_bytes = 2;
@@ -328,6 +411,25 @@ struct AsmState {
     int cond_depth = 0;
     std::array<std::uint8_t, MAX_COND_DEPTH + 1> cond_result{};
     std::array<std::int16_t, MAX_COND_DEPTH + 1> cond_skip_saved{};
+
+    // Macros: definitions and expansions start afresh in every pass; the temporary-label scopes
+    // of expansions (the k-th expansion of a pass has the k-th) and their labels are kept.
+    std::deque<Macro> macro_store;
+    NameIndex<Macro> macro_index; // by name folded to lower case
+    Recording recording;
+    std::vector<Expansion> expansions; // open ones below expansion_depth, the innermost last;
+    std::size_t expansion_depth = 0;   // the slots above are kept for their buffers
+    std::deque<Symbol> expansion_scopes;
+    std::size_t expansion_serial = 0;
+    std::uint32_t expanded_lines = 0; // lines expanded in this pass
+    std::uint32_t lines_read = 0;     // lines delivered in this pass
+    // Opening lines (by number in the pass) of definitions that ran into the end of their file,
+    // in this pass and the one before: the next pass gives the opening line the error.
+    std::vector<std::uint32_t> cut_openers;
+    std::vector<std::uint32_t> cut_openers_before;
+    std::uint32_t file_serial_next = 1;
+    std::uint32_t current_file_serial = 0;  // the file lines are read from
+    const char *pooled_file_name = nullptr; // current_file_name in the string pool
 
     // Listing state of the line and of the pages.
     std::uint8_t list_mode = LIST_SOURCE;

@@ -12,6 +12,8 @@ namespace {
 constexpr const char *GNU_LINE = "%s: error: %s [%c]\n";
 constexpr const char *GNU_COMMAND_LINE = "<command-line>";
 constexpr const char *REPORT_COMMAND_LINE = "> in %s\n";
+constexpr const char *GNU_EXPANDED_MACRO = "%s:%u: note: expanded from macro '%s'\n";
+constexpr const char *GNU_EXPANDED_BLOCK = "%s:%u: note: expanded from %s\n";
 
 // What a letter means when nothing more is known about the error.
 struct LetterWords {
@@ -72,6 +74,17 @@ const char *subject_words(ErrorAbout about) {
     case ErrorAbout::module_renamed: return ".module '%s' differs from the module's first name";
     case ErrorAbout::org_in_relocatable_area: return ".org in a relocatable area";
     case ErrorAbout::page_not_aligned: return ".setdp page 0x%04X is not on a 256-byte boundary";
+    case ErrorAbout::macro_name_taken:
+        return "'%s' is already a mnemonic, a directive or a macro: definition ignored";
+    case ErrorAbout::parameter_repeated: return "parameter '%s' named twice";
+    case ErrorAbout::definition_not_ended: return "no .endm before the end of the file: the definition or block ends there";
+    case ErrorAbout::endm_without_opening: return ".endm without an open .macro, .rept, .irp or .irpc";
+    case ErrorAbout::expansion_too_deep: return "expansions nested more than 64 deep";
+    case ErrorAbout::too_many_arguments:
+        return "macro '%s' has %d parameters: the arguments after them are not used";
+    case ErrorAbout::expansion_conditional_open:
+        return "conditional not closed by .endif at the end of the expansion";
+    case ErrorAbout::expansion_runaway: return "expansion does not end: every open expansion stopped";
     case ErrorAbout::nothing:
     case ErrorAbout::division_by_zero: break;
     }
@@ -133,6 +146,8 @@ std::string diagnostic_message(const LineDiagnostic &d) {
         return format_text(words, static_cast<int>(d.value), printable(d.first_place).c_str());
     case ErrorAbout::page_not_aligned:
         return format_text(words, static_cast<unsigned>(d.value) & 0xFFFFu);
+    case ErrorAbout::too_many_arguments:
+        return format_text(words, name.c_str(), static_cast<int>(d.value));
     case ErrorAbout::division_by_zero:
         return d.value == '%' ? "remainder of a division by zero" : "division by zero";
     default: return format_text(words, name.c_str());
@@ -145,6 +160,24 @@ void report_line_diagnostics() {
     const std::string place = printable(error_place());
     for (const LineDiagnostic &d : as.line_diagnostics)
         write_gnu_line(place, diagnostic_message(d), d.letter);
+    if (const LineOrigin *origin = expansion_origin())
+        std::fprintf(stderr, origin->block ? GNU_EXPANDED_BLOCK : GNU_EXPANDED_MACRO,
+                     printable(origin->file).c_str(), origin->line,
+                     printable(origin->macro).c_str());
+}
+
+void report_error_at(char letter, const char *file, unsigned line) {
+    if (!as.diagnostics_gnu) {
+        report_letter_at(letter, file, line);
+        return;
+    }
+    ++as.error_count;
+    LineDiagnostic d;
+    d.letter = letter;
+    if (letter == 'q')
+        d.about = ErrorAbout::definition_not_ended;
+    write_gnu_line(printable(format_text("%s:%u", file, line)),
+                   diagnostic_message(d), letter);
 }
 
 void report_open_conditionals() {

@@ -14,6 +14,10 @@ std::string diagnostic_message(const LineDiagnostic &d);
 // The current line's errors (final pass), in place of report_line_errors.
 void report_line_diagnostics();
 
+// A report of `letter` at a place other than the current line, in the form chosen (see
+// report_letter_at).
+void report_error_at(char letter, const char *file, unsigned line);
+
 // A conditional left open at the end of the assembly: one line per open .if, at the line that
 // opened it; with none open (one .else too many), one line at the last line read.
 void report_open_conditionals();

@@ -33,6 +33,7 @@ enum : std::uint8_t {
     DIR_MSG = 23,
     DIR_ERROR = 24,
     DIR_END = 27,
+    DIR_MACRO = 28, // macros and blocks: the value says which directive
     DIR_SETDP = 80, // carried out by the 6809 encoder
 };
 
@@ -57,6 +58,16 @@ enum : std::uint8_t { ASCII_PLAIN = 0, ASCII_LAST_MARKED = 1, ASCII_ZERO_ENDED =
 enum : std::uint8_t { DEFINE_ADD = 0, DEFINE_REMOVE = 1 };
 enum : std::uint8_t { ALIGN_EVEN = 0, ALIGN_ODD = 1 };
 enum : std::uint8_t { ERROR_ASSUME = 0, ERROR_ERROR = 1 };
+enum : std::uint8_t {
+    MACRO_DEFINE = 0,
+    MACRO_END = 1,
+    MACRO_REPT = 2,
+    MACRO_IRP = 3,
+    MACRO_IRPC = 4,
+    MACRO_EXIT = 5,
+    MACRO_NARG = 6,
+    MACRO_NCHR = 7,
+};
 
 inline constexpr MnemonicRow directive_rows[] = {
     {".page", DIR_PAGE, 0, 0},
@@ -126,5 +137,13 @@ inline constexpr MnemonicRow directive_rows[] = {
     {".error", DIR_ERROR, 0, ERROR_ERROR},
     {".end", DIR_END, 0, 0},
     {".setdp", DIR_SETDP, 0, 0},
+    {".macro", DIR_MACRO, 0, MACRO_DEFINE},
+    {".endm", DIR_MACRO, 0, MACRO_END},
+    {".rept", DIR_MACRO, 0, MACRO_REPT},
+    {".irp", DIR_MACRO, 0, MACRO_IRP},
+    {".irpc", DIR_MACRO, 0, MACRO_IRPC},
+    {".mexit", DIR_MACRO, 0, MACRO_EXIT},
+    {".narg", DIR_MACRO, 0, MACRO_NARG},
+    {".nchr", DIR_MACRO, 0, MACRO_NCHR},
 };
-static_assert(sizeof(directive_rows) / sizeof(directive_rows[0]) == 67);
+static_assert(sizeof(directive_rows) / sizeof(directive_rows[0]) == 75);

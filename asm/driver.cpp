@@ -16,10 +16,12 @@
 #include "depfile.h"
 #include "diagnostics.h"
 #include "errors.h"
+#include "expansions.h"
 #include "expr.h"
 #include "file_names.h"
 #include "long_options.h"
 #include "m6809/machine.h"
+#include "macros.h"
 #include "messages.h"
 #include "output/emit.h"
 #include "output/listing.h"
@@ -130,6 +132,8 @@ void start_pass(int pass) {
     if (pass == 2 && as.object_file)
         write_object_header();
     reset_defines();
+    reset_macros();
+    reset_expansions();
     as.skip_depth = 0;
     as.cond_depth = 0;
     as.nlist_depth = 0;
@@ -165,8 +169,6 @@ void trace_substitution(const char *line_before) {
 }
 
 void assemble_source_line(bool substituted) {
-    as.list_byte_count = 0;
-    clear_line_errors();
     as.line_pos = 0;
     if (!substituted)
         raise_error('s');
@@ -180,6 +182,17 @@ void assemble_source_line(bool substituted) {
     } catch (const StatementAbandoned &) {
         // error q: the rest of the statement is dropped, the line is finished as usual
     }
+}
+
+// A line inside a definition or block is stored, not assembled, and listed as source; the .endm
+// that ends it is assembled.
+void handle_line() {
+    as.list_byte_count = 0;
+    if (as.recording.active && !file_still_open(as.recording.file_serial))
+        end_recording_cut_short();
+    if (!as.recording.active || !record_body_line())
+        assemble_source_line(substitute_line(trace_substitution));
+    end_finished_expansions();
     if (as.pass_index == 2) {
         if (as.diagnostics_gnu)
             report_line_diagnostics();
@@ -192,8 +205,15 @@ void assemble_source_line(bool substituted) {
 void run_pass(int pass) {
     start_pass(pass);
     apply_command_line_defines();
-    while (read_source_line())
-        assemble_source_line(substitute_line(trace_substitution));
+    for (;;) {
+        // Before the line is read: its reading may already find faults (an expansion's).
+        clear_line_errors();
+        if (!read_source_line())
+            break;
+        handle_line();
+    }
+    if (as.recording.active)
+        end_recording_cut_short();
     leave_current_area();
 }
 

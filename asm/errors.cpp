@@ -89,9 +89,9 @@ void clear_line_errors() {
     as.line_diagnostics.clear();
 }
 
-void raise_error(char letter) { raise_error(letter, ErrorSubject{}); }
+void note_error(char letter) { note_error(letter, ErrorSubject{}); }
 
-void raise_error(char letter, const ErrorSubject &subject) {
+void note_error(char letter, const ErrorSubject &subject) {
     if (as.pass_index == 2 && as.diagnostics_gnu)
         record_diagnostic(letter, subject);
     ++as.error_count;
@@ -100,6 +100,12 @@ void raise_error(char letter, const ErrorSubject &subject) {
         held = held || as.line_errors[static_cast<std::size_t>(i)] == letter;
     if (!held && as.line_error_count < 2)
         as.line_errors[static_cast<std::size_t>(as.line_error_count++)] = letter;
+}
+
+void raise_error(char letter) { raise_error(letter, ErrorSubject{}); }
+
+void raise_error(char letter, const ErrorSubject &subject) {
+    note_error(letter, subject);
     if (letter == 'q')
         throw StatementAbandoned{};
 }
@@ -116,6 +122,8 @@ std::string error_message(char letter) {
     return format_text(MSG_ERROR_DIRECTIVE, 127, as.line_buffer.data());
 }
 
+const LineOrigin *expansion_origin() { return as.line_origin.macro ? &as.line_origin : nullptr; }
+
 void report_line_errors() {
     if (as.line_error_count == 0)
         return;
@@ -127,4 +135,15 @@ void report_line_errors() {
     for (int i = 0; i < as.line_error_count; ++i)
         std::fprintf(stderr, MSG_REPORT_MESSAGE,
                      error_message(as.line_errors[static_cast<std::size_t>(i)]).c_str());
+    if (const LineOrigin *origin = expansion_origin())
+        std::fprintf(stderr, origin->block ? MSG_REPORT_EXPANDED_BLOCK : MSG_REPORT_EXPANDED_MACRO,
+                     origin->macro, origin->line, origin->file);
+}
+
+void report_letter_at(char letter, const char *file, unsigned line) {
+    ++as.error_count;
+    std::fputs(MSG_REPORT_START, stderr);
+    std::fputc(letter, stderr);
+    std::fprintf(stderr, MSG_REPORT_PLACE, static_cast<int>(line), file);
+    std::fprintf(stderr, MSG_REPORT_MESSAGE, error_message(letter).c_str());
 }

@@ -20,6 +20,10 @@ void raise_error(char letter);
 // The same, saying what the error is about (the symbol, mnemonic, file ...); only
 // --diagnostics=gnu shows it.
 void raise_error(char letter, const ErrorSubject &subject);
+// Records a letter against the line like raise_error, but never abandons a statement (also for
+// q): for faults found between statements, such as the end of an expansion.
+void note_error(char letter);
+void note_error(char letter, const ErrorSubject &subject);
 inline void raise_a() { raise_error('a'); }
 [[noreturn]] void raise_q();
 inline void raise_r() { raise_error('r'); }
@@ -31,3 +35,14 @@ std::string error_place();
 // The report of the current line's letters on standard error (final pass).
 void report_line_errors();
 std::string error_message(char letter);
+
+// The file a line's report names: the innermost open file (the including one for the .include
+// line itself). A line of an expansion is reported at its call's line.
+const SourceFile &reporting_file();
+// The expansion the current line comes from (its macro and the body line that produced it), or
+// null for a line read from a file: what a report adds after the call's place.
+const LineOrigin *expansion_origin();
+// A report of `letter` at a place other than the current line (a definition cut short by the end
+// of its file, found after its opening line was listed), in the letter form. Counts like
+// raise_error.
+void report_letter_at(char letter, const char *file, unsigned line);

@@ -83,6 +83,12 @@ inline constexpr const char *MSG_REPORT_START = "?Kavrix-Error-<";
 inline constexpr const char *MSG_REPORT_PLACE = "> in line %d of %s\n";
 inline constexpr const char *MSG_REPORT_END_OF_ASSEMBLY = "?Kavrix-Error-<i> at end of assembly\n";
 inline constexpr const char *MSG_REPORT_MESSAGE = "              %s\n";
+// After the report of a line of an expansion: the macro (or the block: ".rept", ".irp", ".irpc")
+// and the place of the body line that produced it.
+inline constexpr const char *MSG_REPORT_EXPANDED_MACRO =
+    "              expanded from macro %s at line %u of %s\n";
+inline constexpr const char *MSG_REPORT_EXPANDED_BLOCK =
+    "              expanded from %s at line %u of %s\n";
 // Looked up by the letter in the second character of each text.
 inline constexpr const char *ERROR_MESSAGES[] = {
     "<.> use \". = . + <arg>\" not \". = <arg>\"",

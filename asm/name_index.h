@@ -45,6 +45,12 @@ template <class T> struct NameIndex {
         ++used;
     }
 
+    bool empty() const { return used == 0; }
+    void clear() {
+        slots.assign(256, Slot{});
+        used = 0;
+    }
+
 private:
     void place(const Slot &slot) {
         std::size_t mask = slots.size() - 1;

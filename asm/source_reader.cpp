@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "errors.h"
+#include "expansions.h"
 #include "file_names.h"
 #include "messages.h"
 
@@ -21,7 +22,11 @@ SourceFile &current_source_file() {
 void read_from(const SourceFile &src) {
     as.current_file_name = src.name;
     as.current_dir_len = src.dir_length;
+    as.current_file_serial = src.serial;
 }
+
+// Each time a file starts being read it gets a number of its own.
+void number_reading(SourceFile &src) { src.serial = as.file_serial_next++; }
 
 void rewind_source(SourceFile &src) {
     std::rewind(src.file.get());
@@ -110,21 +115,48 @@ void close_innermost_include() {
         as.page_line = 60;
 }
 
-bool read_next_line() {
+enum class NextLine { READ, INPUT_ENDED, INCLUDE_ENDED };
+
+// An include file that ends is reported: an expansion that read it may go on under it.
+NextLine read_next_line() {
     for (;;) {
         if (as.include_depth >= 0) {
             if (read_line(as.include_stack[static_cast<std::size_t>(as.include_depth)]))
-                return true;
+                return NextLine::READ;
             close_innermost_include();
-            continue;
+            return NextLine::INCLUDE_ENDED;
         }
         if (read_line(current_source_file()))
-            return true;
+            return NextLine::READ;
         if (++as.current_source >= as.source_count)
-            return false;
+            return NextLine::INPUT_ENDED;
         SourceFile &next = current_source_file();
+        number_reading(next);
         read_from(next);
         next.line_number = 0;
+    }
+}
+
+// A line of a file: not expanded, though an include file opened inside an expansion is listed
+// as part of it.
+bool take_file_line() {
+    for (;;) {
+        if (as.current_source >= as.source_count)
+            return false;
+        switch (read_next_line()) {
+        case NextLine::READ:
+            std::memcpy(as.raw_line.data(), as.line_buffer.data(),
+                        std::strlen(as.line_buffer.data()) + 1);
+            as.line_expanded = as.expansion_depth > 0;
+            as.line_origin.macro = nullptr;
+            as.line_symbol_done = false;
+            return true;
+        case NextLine::INPUT_ENDED: return false;
+        case NextLine::INCLUDE_ENDED:
+            if (as.expansion_depth > 0 && take_expanded_line())
+                return true;
+            break;
+        }
     }
 }
 
@@ -189,7 +221,9 @@ void add_source_file(std::string_view name) {
 void start_reading() {
     as.source_files[0].line_number = 0;
     as.current_source = 0;
+    number_reading(as.source_files[0]);
     read_from(as.source_files[0]);
+    as.lines_read = 0;
     for (auto &inc : as.include_stack)
         inc = SourceFile{};
     as.include_depth = -1;
@@ -198,11 +232,11 @@ void start_reading() {
 }
 
 bool read_source_line() {
-    if (as.current_source >= as.source_count)
+    // The lines of an expansion come before the next line of the file it was called from.
+    const bool expanded = as.expansion_depth > 0 && take_expanded_line();
+    if (!expanded && !take_file_line())
         return false;
-    if (!read_next_line())
-        return false;
-    std::memcpy(as.raw_line.data(), as.line_buffer.data(), std::strlen(as.line_buffer.data()) + 1);
+    ++as.lines_read;
     as.line_pos = 0;
     return true;
 }
@@ -227,10 +261,18 @@ bool open_include(const std::string &given) {
     inc.file = std::move(f);
     inc.dir_length = dir_length;
     inc.line_number = 0;
+    number_reading(inc);
     read_from(inc);
     if (as.nlist_depth == 0)
         as.page_line = 60;
     return true;
+}
+
+bool file_still_open(std::uint32_t serial) {
+    for (int d = 0; d <= as.include_depth; ++d)
+        if (as.include_stack[static_cast<std::size_t>(d)].serial == serial)
+            return true;
+    return as.current_source < as.source_count && current_source_file().serial == serial;
 }
 
 unsigned listed_line_number() {

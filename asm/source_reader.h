@@ -20,10 +20,13 @@ void add_source_file(std::string_view name);
 // Every pass reads the sources again from their first line, with no include file open.
 void start_reading();
 
-// Reads the next line, from the innermost include file or else the current source file, into
-// the line buffer and its raw copy, and sets the read position to its start. False when all
-// input is used up.
+// Reads the next line, from the innermost open expansion, or else the innermost include file, or
+// else the current source file, into the line buffer and its raw copy, and sets the read
+// position to its start. False when all input is used up.
 bool read_source_line();
+
+// True while the file whose reading got `serial` (SourceFile::serial) is still being read.
+bool file_still_open(std::uint32_t serial);
 
 // True when no further include file can be opened.
 bool include_stack_full();

@@ -6,9 +6,11 @@
 #include "conditionals.h"
 #include "directive_table.h"
 #include "errors.h"
+#include "expansions.h"
 #include "expr.h"
 #include "lexer.h"
 #include "m6809/machine.h"
+#include "macros.h"
 #include "output/debug_symbols.h"
 #include "output/emit.h"
 #include "output/object_writer.h"
@@ -173,11 +175,48 @@ void page_directive() {
 
 void machine_statement(const Mnemonic &m) {
     assemble_machine(m);
-    if (as.pass_index == 1 && as.include_depth < 0) {
+    // An expansion's instructions all stand on the line of its call: the first instruction made
+    // there gives that line's symbol.
+    if (as.pass_index == 1 && as.include_depth < 0 && !(as.line_expanded && as.line_symbol_done)) {
         if (as.opt_noice)
             add_line_symbol(NOICE_LINE_FORMAT);
         if (as.opt_sdcc)
             add_line_symbol(SDCC_LINE_FORMAT);
+        as.line_symbol_done = true;
+    }
+}
+
+// .narg sym: the number of arguments of the innermost macro call, as sym = n would assign it.
+void narg_directive() {
+    std::string name;
+    read_name(name);
+    int count = 0;
+    if (!innermost_call_argument_count(count)) {
+        as.list_mode = LIST_SOURCE;
+        raise_error('o');
+        return;
+    }
+    Expr e;
+    e.value = count;
+    store_assignment(name, ASSIGN_PLAIN, e);
+}
+
+// .nchr sym, text: the number of characters of the text.
+void nchr_directive() {
+    std::string name;
+    read_name(name);
+    if (skip_blanks() != ',')
+        raise_q();
+    Expr e;
+    e.value = static_cast<std::int32_t>(read_text_operand().size());
+    store_assignment(name, ASSIGN_PLAIN, e);
+}
+
+void macro_statement(const Mnemonic &m) {
+    switch (m.value) {
+    case MACRO_NARG: narg_directive(); break;
+    case MACRO_NCHR: nchr_directive(); break;
+    default: macro_directive(m); break;
     }
 }
 
@@ -202,6 +241,7 @@ void run_operation(const Mnemonic &m) {
     case DIR_MSG: msg_directive(); as.list_mode = LIST_SOURCE; break;
     case DIR_ERROR: error_directive(); break;
     case DIR_END: end_directive(); break;
+    case DIR_MACRO: macro_statement(m); break;
     default: machine_statement(m); break;
     }
 }
@@ -212,6 +252,11 @@ bool operation(const std::string &name) {
     if (!m) {
         if (as.skip_depth != 0)
             return false;
+        // A macro call takes the rest of the statement as its arguments.
+        if (const Macro *macro = find_macro(name)) {
+            call_macro(*macro);
+            return false;
+        }
         std::size_t saved = as.line_pos;
         std::string second;
         read_name(second);
@@ -284,6 +329,10 @@ bool statement(int c) {
 void assign_symbol(const std::string &name, int kind) {
     Expr e;
     eval_expr(e, 0);
+    store_assignment(name, kind, e);
+}
+
+void store_assignment(const std::string &name, int kind, const Expr &e) {
     Symbol *s = lookup_or_create(name);
     if (s == as.dot) {
         flush_pending();

@@ -11,3 +11,5 @@
 void assemble_line();
 // name = expr, and .equ and its relatives: kind ASSIGN_PLAIN, ASSIGN_GLOBAL or ASSIGN_LOCAL.
 void assign_symbol(const std::string &name, int kind);
+// The assignment of a value already evaluated, as assign_symbol makes it.
+void store_assignment(const std::string &name, int kind, const Expr &e);

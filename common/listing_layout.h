@@ -25,11 +25,16 @@ struct ListingLayout {
     int code_field_end = 26; // first column after the byte slots
 
     constexpr int marker_column() const { return address_last + 1; }
+    // Between the line number and the text: a blank, or the mark of a line of an expansion.
+    constexpr int expansion_mark_column() const { return number_last + 1; }
     constexpr int byte_digit_column(int slot) const {
         return first_byte_digit + slot * slot_stride;
     }
     constexpr int address_digits() const { return address_last - address_first + 1; }
 };
+
+// Written after the line number of a line that a macro or block expansion produced.
+inline constexpr char EXPANSION_MARK = '+';
 
 namespace listing_layout_detail {
 

@@ -1,8 +1,10 @@
 // Assembles untrusted source text through all three passes, as kavasm does, with the listing,
 // object and symbol files written beside it in a private directory. The first byte picks options.
 // Include files are confined to that directory: a name reaching outside it (a device that never
-// ends, a file of the host) is refused like a file that cannot be opened.
+// ends, a file of the host) is refused like a file that cannot be opened. Expansions stop after
+// fewer lines than in kavasm.
 #include "driver.h"
+#include "expansions.h"
 #include "source_reader.h"
 
 #include <cstdint>
@@ -52,6 +54,9 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     write_bytes(work_dir / "inc.asm", reinterpret_cast<const std::uint8_t *>(include_text),
                 sizeof include_text - 1);
     include_filter = inside_work_dir;
+    // Expansions that multiply without end stop after this many lines instead of a million:
+    // the same code path, without listings of tens of megabytes.
+    expanded_lines_limit = 20000;
     return 0;
 }
 

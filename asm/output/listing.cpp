@@ -77,11 +77,12 @@ void put_list_byte(TextLine &line, int index) {
     text_out::put_byte(line, as.list_bytes[i], listing_radix());
 }
 
-// The line number in its columns ("%5u"), a blank and the text of the line.
+// The line number in its columns ("%5u"), a blank (a + for a line of an expansion, which
+// shows the line number of its call) and the text of the line.
 void put_number_and_text(TextLine &line, unsigned number, const char *text) {
     pad_to(line, layout().number_first);
     text_out::put_unsigned(line, number, 10, 5, ' ');
-    line.put(' ');
+    line.put(as.line_expanded ? EXPANSION_MARK : ' ');
     line.put(text);
     line.put('\n');
 }

@@ -95,6 +95,35 @@ const GnuCase GNU_CASES[] = {
     {"division by zero", " .byte 1/0\n .byte 1%0\n",
      "prog.asm:1: error: division by zero [z]\n"
      "prog.asm:2: error: remainder of a division by zero [z]\n"},
+    // Macros: a line of an expansion is reported at the call, then a note names the body line.
+    {"error in an expansion", " .macro ld v\n lda #v\n ldb gone\n .endm\n ld 1\n",
+     "prog.asm:5: error: undefined symbol 'gone' [u]\n"
+     "prog.asm:3: note: expanded from macro 'ld'\n"},
+    // (a block is expanded at its .endm)
+    {"error in a block", " .irp r, a, b\n push r\n .endm\n",
+     "prog.asm:3: error: unknown mnemonic or directive 'push' [o]\n"
+     "prog.asm:2: note: expanded from .irp\n"
+     "prog.asm:3: error: unknown mnemonic or directive 'push' [o]\n"
+     "prog.asm:2: note: expanded from .irp\n"},
+    {"macro named like a mnemonic", " .macro lda\n .endm\n",
+     "prog.asm:1: error: 'lda' is already a mnemonic, a directive or a macro: definition "
+     "ignored [m]\n"},
+    {"parameter named twice", " .macro m a, a\n .endm\n",
+     "prog.asm:1: error: parameter 'a' named twice [m]\n"},
+    {"too many arguments", " .macro one a\n .byte a\n .endm\n one 1, 2\n",
+     "prog.asm:4: error: macro 'one' has 1 parameters: the arguments after them are not used "
+     "[q]\n"},
+    {"endm without opening", " .endm\n",
+     "prog.asm:1: error: .endm without an open .macro, .rept, .irp or .irpc [q]\n"},
+    {"definition running into the end of the file", " nop\n .macro m\n nop\n",
+     "prog.asm:2: error: no .endm before the end of the file: the definition or block ends "
+     "there [q]\n"},
+    {"conditional left open in an expansion", " .macro m\n .if 1\n .endm\n m\n",
+     "prog.asm:4: error: conditional not closed by .endif at the end of the expansion [i]\n"
+     "prog.asm:2: note: expanded from macro 'm'\n"},
+    {"recursion without end", " .macro r\n r\n .endm\n r\n",
+     "prog.asm:4: error: expansions nested more than 64 deep [q]\n"
+     "prog.asm:2: note: expanded from macro 'r'\n"},
 };
 
 } // namespace

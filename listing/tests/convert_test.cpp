@@ -226,3 +226,120 @@ TEST(Convert, APhysicalLineIsOneLineHoweverLong) {
         EXPECT_EQ(written, c.converted) << c.what;
     }
 }
+
+namespace {
+
+// Converts a whole listing given as lines.
+std::string convert_all(const std::vector<std::string> &lines, int radix = 16, int width = 2) {
+    FileHandle in(std::tmpfile());
+    FileHandle out(std::tmpfile());
+    if (!in || !out)
+        return "<no temporary file>";
+    for (const std::string &line : lines) {
+        std::fputs(line.c_str(), in.get());
+        std::fputc('\n', in.get());
+    }
+    std::rewind(in.get());
+    convert_listing(in.get(), out.get(), listing_layout(radix, width));
+    std::rewind(out.get());
+    std::string written;
+    for (int ch; (ch = std::getc(out.get())) != EOF;)
+        written.push_back(static_cast<char>(ch));
+    return written;
+}
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string> &b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+} // namespace
+
+// The definition comes back as source, the call with every byte of its expansion as expected
+// code (continuation lines too), and the expanded lines themselves not at all.
+TEST(Convert, CallsComeBackWithTheBytesOfTheirExpansion) {
+    const std::vector<Byte> words = {{' ', 0x12}, {' ', 0x34}, {'s', 0x00}, {'r', 0x10},
+                                     {' ', 0x12}, {' ', 0x34}, {' ', 0xAB}, {' ', 0xCD}};
+    for (const LayoutCase &k : all_layouts) {
+        SCOPED_TRACE(testing::Message() << "radix " << k.radix << " width " << k.width);
+        for (int cycles : {-1, 3}) {
+            using namespace listing_lines;
+            const auto code = [&](const std::vector<Byte> &bytes, unsigned number,
+                                  const std::string &text) {
+                return code_lines(k.radix, k.width, 0x100, bytes, cycles, number, text);
+            };
+            // The expanded line and its continuation line.
+            std::vector<std::string> expansion =
+                code(words, 4, "\t.fdb\t0x1234, start, 0x1234, -0x5433");
+            expansion[0] = expanded(expansion[0], k.width);
+            const std::vector<std::string> listing =
+                std::vector<std::string>{source_line(k.width, 1, "\t.macro\tm\tv"),
+                                         source_line(k.width, 2, "\t.fdb\tv, start, v, -0x5433"),
+                                         source_line(k.width, 3, "\t.endm"),
+                                         code({}, 4, "start:\tm\t0x1234\t; four words")[0]} +
+                expansion +
+                std::vector<std::string>{
+                    expanded(value_line(k.radix, k.width, 2, 4, "n = 2"), k.width),
+                    code({{' ', 0x12}}, 5, "\tnop")[0]};
+            EXPECT_EQ(convert_all(listing, k.radix, k.width),
+                      "\t.macro\tm\tv\n\t.fdb\tv, start, v, -0x5433\n\t.endm\n"
+                      "start:\tm\t0x1234\t\t;" +
+                          byte_columns(k.radix, words) + "\n\tnop\t\t\t;" +
+                          byte_columns(k.radix, {{' ', 0x12}}) + "\n");
+        }
+    }
+}
+
+TEST(Convert, CallsInTheHexadecimalListing) {
+    const std::string call = "   0000                       7 \tm\t\t; two";
+    const std::string plus = "   0000 12                    7+\tnop";
+    const std::vector<std::string> header = {"\fKavrix Assembler V04.11  (Motorola 6809), page 2.",
+                                             "Hexidecimal [16-Bits]", "", "", ""};
+    std::string fifty;
+    std::vector<std::string> rept = {"                              9 \t.rept\t50",
+                                     "                             10 \tnop",
+                                     "   0002                      11 \t.endm"};
+    for (int i = 0; i < 50; ++i) {
+        rept.push_back("   0002 12                   11+\tnop");
+        fifty += " 12";
+    }
+    struct Case {
+        const char *what;
+        std::vector<std::string> listing;
+        std::string converted;
+    };
+    const Case cases[] = {
+        {"a page break between the call and its expansion",
+         std::vector<std::string>{call} + header + std::vector<std::string>{plus, plus},
+         "\tm\t\t\t; 12 12\n"},
+        {"an expansion without bytes leaves the call as it was",
+         {call, "                     0002     7+n = 2", "                              7+\t.if 0"},
+         "\tm\t\t; two\n"},
+        {"lines of an expansion with no call before them", {plus, plus}, ""},
+        {"bytes past 127 characters go on lines of their own, whole bytes on each", rept,
+         "\t.rept\t50\n\tnop\n\t.endm\t\t\t;" + fifty.substr(0, 39 * 3) + "\n\t\t\t\t;+" +
+             fifty.substr(39 * 3) + "\n"},
+        {"converting a converted listing again writes those lines anew",
+         rept + std::vector<std::string>{"                             12 \t\t\t\t;+ 12 12 12",
+                                         "                             13 \t\t\t\t;+ 12 12 12"},
+         "\t.rept\t50\n\tnop\n\t.endm\t\t\t;" + fifty.substr(0, 39 * 3) + "\n\t\t\t\t;+" +
+             fifty.substr(39 * 3) + "\n"},
+        {"a comment of that form after any other line is kept",
+         {"   0002 12                   11 \tnop", "                             12 \t\t;+ 12"},
+         "\tnop\t\t\t; 12\n\t\t;+ 12\n"},
+        {"an .include inside a definition is part of its body",
+         {"                              1 \t.macro\tm",
+          "                              2 \t.include \"a.inc\"",
+          "                              3 \t.endm",
+          "                              4 \t.include \"b.inc\"",
+          "                              5 \t.rept 1",
+          "                              6 \t.irp x, 1",
+          "                              7 x: .include \"c.inc\"",
+          "                              8 \t.endm", "                              9 \t.endm",
+          "                             10 l: .include \"d.inc\""},
+         "\t.macro\tm\n\t.include \"a.inc\"\n\t.endm\n\t;.include \"b.inc\"\n\t.rept 1\n\t.irp x, 1\n"
+         "x: .include \"c.inc\"\n\t.endm\n\t.endm\nl: ;.include \"d.inc\"\n"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(convert_all(c.listing), c.converted) << c.what;
+}

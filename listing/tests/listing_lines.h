@@ -109,6 +109,14 @@ inline std::string address_line(int radix, int width, unsigned long address,
     return "  " + format(f.address, address) + format(f.address_rest, "", line_number, text.c_str());
 }
 
+// A line of a macro or block expansion: the + after the line number.
+inline std::string expanded(std::string line, int width) {
+    const std::size_t mark = width == 2 ? 31 : 39;
+    if (line.size() > mark)
+        line[mark] = '+';
+    return line;
+}
+
 // The byte columns as the converter copies them: marker and digits of each byte.
 inline std::string byte_columns(int radix, const std::vector<Byte> &bytes) {
     std::string s;

@@ -10,6 +10,11 @@ using listing_lines::Byte;
 
 namespace {
 
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string> &b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 const char *outcome_name(ScanOutcome o) {
     switch (o) {
     case ScanOutcome::skipped: return "skipped";
@@ -134,5 +139,102 @@ TEST(Scan, APhysicalLineIsOneLineHoweverLong) {
         ScanCounts counts = scan_listing(in.get(), report.get(), listing_layout(16, 2), false);
         EXPECT_EQ(counts.compared_lines, c.compared) << c.what;
         EXPECT_EQ(counts.code_errors, c.errors) << c.what;
+    }
+}
+
+// A call is compared with every byte of its expansion: its expected code must match them
+// exactly, continued on ";+" lines after the expansion when it did not fit on the call's line.
+TEST(Scan, CallsAgainstAllTheBytesOfTheirExpansion) {
+    const std::string call = "   0000                       7 \tm\t\t\t;";
+    const std::string one = "   0000 34 06                 7+\tpshs\ta,b ; an old comment";
+    const std::string two =
+        "   0002 8E 12 34 56 78 9A     7+\t.db\t0x8E,0x12,0x34,0x56,0x78,0x9A,0xBC";
+    const std::string cont = "        BC";
+    const std::string plain = "   0010 12                    8 \tnop\t\t\t; 12";
+    const std::vector<std::string> header = {"\fKavrix Assembler V04.11  (Motorola 6809), page 2.",
+                                             "Hexidecimal [16-Bits]", "", "", ""};
+    const std::string all = " 34 06 8E 12 34 56 78 9A BC";
+    struct Case {
+        const char *what;
+        std::vector<std::string> listing;
+        bool ignore;
+        long compared, errors;
+    };
+    const Case cases[] = {
+        {"the same bytes", {call + all, one, two, cont, plain}, false, 2, 0},
+        {"in lower case, from the first digit",
+         {call + "34 06 8e 12 34 56 78 9a bc", one, two, cont, plain},
+         false,
+         2,
+         0},
+        {"a byte changed",
+         {call + " 34 06 8E 12 34 56 78 9A BD", one, two, cont, plain},
+         false,
+         2,
+         1},
+        {"a byte more in the expansion",
+         {call + " 34 06 8E 12 34 56 78 9A", one, two, cont, plain},
+         false,
+         2,
+         1},
+        {"a byte fewer in the expansion", {call + all + " 00", one, two, cont, plain}, false, 2, 1},
+        {"the rest on lines of their own",
+         {call + " 34 06 8E", one, two, cont, "                              8 \t\t\t\t;+ 12 34 56",
+          "                              9 \t\t\t\t;+ 78 9A BC", plain},
+         false,
+         2,
+         0},
+        {"a byte changed on such a line",
+         {call + " 34 06 8E", one, two, cont, "                              8 \t\t\t\t;+ 12 34 56",
+          "                              9 \t\t\t\t;+ 78 9A BD", plain},
+         false,
+         2,
+         1},
+        {"a page break inside the expansion",
+         std::vector<std::string>{call + all, one} + header +
+             std::vector<std::string>{two, cont, plain},
+         false, 2, 0},
+        {"relocation markers differ: only under -i",
+         {call + " 34 06 8Es12r34 56 78 9A BC", one, two, cont, plain},
+         false,
+         2,
+         1},
+        {"relocation markers differ under -i",
+         {call + " 34 06 8Es12r34 56 78 9A BC", one, two, cont, plain},
+         true,
+         2,
+         0},
+        {"a call without expected code is not compared",
+         {"   0000                       7 \tm", one, two, cont, plain},
+         false,
+         1,
+         0},
+        {"error letters on an expanded line: not compared",
+         {call + all, one, "u" + two.substr(1), cont, plain},
+         false,
+         1,
+         0},
+        {"an expansion without bytes: the call is a line like any other",
+         {"   0000                       7 \tm\t\t; xyz", "                     0002     7+n = 2",
+          plain},
+         false,
+         1,
+         0},
+    };
+    for (const Case &c : cases) {
+        FileHandle in(std::tmpfile());
+        FileHandle report(std::tmpfile());
+        ASSERT_TRUE(in && report);
+        for (const std::string &line : c.listing)
+            std::fprintf(in.get(), "%s\n", line.c_str());
+        std::rewind(in.get());
+        ScanCounts counts = scan_listing(in.get(), report.get(), listing_layout(16, 2), c.ignore);
+        EXPECT_EQ(counts.compared_lines, c.compared) << c.what;
+        EXPECT_EQ(counts.code_errors, c.errors) << c.what;
+        // A code error is reported on the call's line.
+        std::rewind(report.get());
+        char buf[512] = {};
+        const std::string echoed(buf, std::fread(buf, 1, sizeof buf - 1, report.get()));
+        EXPECT_EQ(echoed, c.errors ? "''" + c.listing[0] + "''\r\n" : "") << c.what;
     }
 }

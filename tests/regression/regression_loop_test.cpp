@@ -160,3 +160,56 @@ TEST(RegressionLoop, CharacterConstantsComeBackWhole) {
                                                 "\t.db\t';,'\\073,'a\t; 3B 3B 61\n");
     EXPECT_TRUE(loop.assemble("-l", "conv"));
 }
+
+// A program with macros comes back as its definitions and calls, each call carrying the bytes of
+// its whole expansion; reassembled, every call expands to them again.
+TEST(RegressionLoop, MacroCallsComeBackWithTheBytesOfTheirExpansion) {
+    struct Case {
+        std::string asm_options, reader_options;
+    };
+    const Case cases[] = {{"-l", ""}, {"-lcff", ""}, {"-lq", "-q"}, {"-ldc", "-d"}};
+    const std::string source =
+        read_file(std::string(KAV_SOURCE_DIR) + "/tests/regression/program/blitter.asm");
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.asm_options);
+        Loop loop;
+        write_file(loop.dir / "blitter.asm", source);
+        ASSERT_TRUE(loop.assemble(k.asm_options, "blitter"));
+        loop.convert(k.reader_options, "blitter.lst");
+        const std::string converted = read_file(loop.dir / "conv.asm");
+        EXPECT_NE(converted.find("\t.macro\tsave\tregs\n\tpshs\tregs\n\t.endm\n"),
+                  std::string::npos)
+            << converted;
+        EXPECT_NE(converted.find("\n\t.irp\tv, 0x18, 0x3C, 0x7E, 0xFF\n\trow\tv\n\t.endm\t\t\t;"),
+                  std::string::npos);
+        // The expanded lines are not written back.
+        EXPECT_EQ(converted.find("pshs\ta,b,x,y,u"), std::string::npos);
+        EXPECT_EQ(converted.find("lda\t#0x18"), std::string::npos);
+        ASSERT_TRUE(loop.assemble(k.asm_options, "conv"));
+        RunResult r = loop.scan(k.reader_options);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, NO_ERRORS);
+    }
+}
+
+TEST(RegressionLoop, AChangedMacroBodyIsReportedOnItsCalls) {
+    Loop loop;
+    write_file(loop.dir / "blitter.asm",
+               read_file(std::string(KAV_SOURCE_DIR) + "/tests/regression/program/blitter.asm"));
+    ASSERT_TRUE(loop.assemble("-l", "blitter"));
+    loop.convert("", "blitter.lst");
+    std::string converted = read_file(loop.dir / "conv.asm");
+    const std::string body = "1$:\tjsr\tframe_hook\n\tdecb\n";
+    const std::size_t at = converted.find(body);
+    ASSERT_NE(at, std::string::npos) << converted;
+    // Another instruction of the same size in the body of wait: both calls of wait are reported.
+    converted.replace(at, body.size(), "1$:\tjsr\tframe_hook\n\tdeca\n");
+    write_file(loop.dir / "conv.asm", converted);
+    ASSERT_TRUE(loop.assemble("-l", "conv"));
+    RunResult r = loop.scan("");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out,
+              "\n''   0057                      78 \twait\t2\t\t; C6 02 BD 00 00 5A 26 FA''\r\n"
+              "''   005F                      79 \twait\t50\t\t; C6 32 BD 00 00 5A 26 FA''\r\n"
+              "2 code error(s) found in file conv.lst\n\n");
+}

@@ -88,6 +88,28 @@ TEST(ListingWriter, WholeListingsInEveryRadix) {
     }
 }
 
+// Definitions listed as source; each expanded line after its call, with its own address, bytes
+// and cycle count and a + after the line number of the call.
+TEST(ListingWriter, ExpansionsAreMarked) {
+    struct Case {
+        std::string option, expected;
+    };
+    const Case cases[] = {{"-l", "macros_hex.lst"}, {"-lqc", "macros_octal_cycles.lst"}};
+    const std::string source = read_file(fixture("macros.asm"));
+    for (const Case &k : cases) {
+        Assembly a = assemble(source, {k.option});
+        EXPECT_EQ(a.run.status, 2) << "the fixture holds one bad register list";
+        EXPECT_EQ(a.listing, read_file(fixture(k.expected))) << k.expected;
+    }
+    // The -bb trace of a substitution in an expanded line is marked as well.
+    Assembly traced =
+        assemble("\t.define\tV\t/7/\n\t.macro\tm\n\t.byte\tV\n\t.endm\n\tm\n", {"-lbb", "-p"});
+    EXPECT_NE(traced.listing.find("  " + std::string(24, ' ') + "    5+\t.byte\tV\n" +
+                                  "   0000 07                    5+\t.byte\t7\n"),
+              std::string::npos)
+        << traced.listing;
+}
+
 TEST(ListingWriter, CodeLineColumns) {
     const std::string source = "\t.area\tCODE (ABS)\n"
                                "\t.org\t0x100\n"

@@ -1,0 +1,505 @@
+#include "macros.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "char_class.h"
+#include "diagnostics.h"
+#include "directive_table.h"
+#include "errors.h"
+#include "expansions.h"
+#include "expr.h"
+#include "lexer.h"
+#include "tables.h"
+
+namespace {
+
+std::string macro_key(std::string_view name) {
+    std::string key(name);
+    for (char &c : key)
+        c = fold(static_cast<unsigned char>(c));
+    return key;
+}
+
+bool is_name_char(char c) {
+    return (class_of(static_cast<unsigned char>(c)) & (CC_LETTER | CC_DIGIT)) != 0;
+}
+
+// Parameters compare like symbol names: exactly, or without regard to case under -z.
+int param_index(const std::vector<std::string> &params, std::string_view name) {
+    for (std::size_t k = 0; k < params.size(); ++k) {
+        const bool same =
+            as.opt_fold_case ? names_equal_folded(params[k], name) : params[k] == name;
+        if (same)
+            return static_cast<int>(k);
+    }
+    return -1;
+}
+
+// Past one character of a character constant as the lexer reads it: a plain character, or a
+// backslash with b f n r t or up to three octal digits; a backslash before anything else stands
+// alone.
+std::size_t past_quoted_char(const std::string &text, std::size_t at) {
+    if (at >= text.size())
+        return at;
+    if ((text[at] & 0x7F) != '\\' || at + 1 >= text.size())
+        return at + 1;
+    const char escape = static_cast<char>(text[at + 1] & 0x7F);
+    if (std::strchr("bfnrt", escape) && escape != '\0')
+        return at + 2;
+    std::size_t end = at + 1;
+    while (end < text.size() && end < at + 4 && (text[end] & 0x7F) >= '0' &&
+           (text[end] & 0x7F) <= '7')
+        ++end;
+    return end;
+}
+
+// Where the comment of a body line starts: its first ';' that is not the character of a constant
+// ('c holds one character, "cc two).
+std::size_t comment_start(const std::string &text) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const char c = static_cast<char>(text[at++] & 0x7F);
+        if (c == ';')
+            return at - 1;
+        if (c == '\'')
+            at = past_quoted_char(text, at);
+        else if (c == '"')
+            at = past_quoted_char(text, past_quoted_char(text, at));
+    }
+    return text.size();
+}
+
+// Finds, once, where the parameters stand in a body line: every run of name characters before
+// the comment that is a parameter's name (a run is taken, like a name, by its first 79
+// characters).
+void find_parameters(BodyLine &line, const std::vector<std::string> &params) {
+    if (params.empty())
+        return;
+    const std::string &text = line.text;
+    const std::size_t end = comment_start(text);
+    std::size_t done = 0;
+    for (std::size_t at = 0; at < end;) {
+        if (!is_name_char(text[at])) {
+            ++at;
+            continue;
+        }
+        std::size_t run_end = at;
+        while (run_end < end && is_name_char(text[run_end]))
+            ++run_end;
+        const std::string_view run(text.data() + at, std::min(run_end - at, NAME_MAX_CHARS));
+        const int k = param_index(params, run);
+        if (k >= 0) {
+            if (at > done)
+                line.pieces.push_back(BodyPiece{static_cast<std::uint16_t>(done),
+                                                static_cast<std::uint16_t>(at - done), -1});
+            line.pieces.push_back(BodyPiece{static_cast<std::uint16_t>(at),
+                                            static_cast<std::uint16_t>(run_end - at),
+                                            static_cast<std::int16_t>(k)});
+            done = run_end;
+        }
+        at = run_end;
+    }
+    if (!line.pieces.empty() && done < text.size())
+        line.pieces.push_back(BodyPiece{static_cast<std::uint16_t>(done),
+                                        static_cast<std::uint16_t>(text.size() - done), -1});
+}
+
+// File names live in the string pool for the reports of expanded lines; a file's name is pooled
+// once while its lines are read.
+const char *pooled_name(const std::string &name) {
+    if (!as.pooled_file_name || name != as.pooled_file_name)
+        as.pooled_file_name = store_string(name);
+    return as.pooled_file_name;
+}
+
+// Where the current line was written: its file and line, or, for a line of an expansion, the
+// place of the body line that produced it.
+LineOrigin origin_in(const Macro &body, bool block) {
+    LineOrigin origin;
+    origin.macro = body.name;
+    origin.block = block;
+    if (as.line_origin.macro) {
+        origin.file = as.line_origin.file;
+        origin.line = as.line_origin.line;
+    } else {
+        const SourceFile &src = reporting_file();
+        origin.file = pooled_name(src.name);
+        origin.line = src.line_number;
+    }
+    return origin;
+}
+
+// The directive a line in a body holds (after any labels), as its MACRO_* value, or -1. Only
+// the openers and .endm matter: they find where the body ends.
+int body_line_operation() {
+    as.line_pos = 0;
+    int operation = -1;
+    std::string name;
+    for (;;) {
+        int c = next_item();
+        if (class_of(c) & CC_DIGIT) {
+            while ((c = get_char()) >= '0' && c <= '9') {
+            }
+            if (c != '$' || get_char() != ':')
+                break;
+            continue;
+        }
+        if (!(class_of(c) & CC_LETTER))
+            break;
+        read_name(name, c);
+        c = skip_blanks();
+        if (c == ':') {
+            c = get_char();
+            if (c != ':')
+                unget_char(c);
+            continue;
+        }
+        const Mnemonic *m = find_mnemonic(name);
+        if (m && m->kind == DIR_MACRO)
+            operation = static_cast<int>(m->value);
+        break;
+    }
+    as.line_pos = 0;
+    return operation;
+}
+
+bool opens_body(int operation) {
+    return operation == MACRO_DEFINE || operation == MACRO_REPT || operation == MACRO_IRP ||
+           operation == MACRO_IRPC;
+}
+
+Recording &begin_recording(std::uint8_t kind) {
+    Recording &r = as.recording;
+    r = Recording{};
+    r.active = true;
+    r.kind = kind;
+    r.file_serial = as.current_file_serial;
+    r.opener_line = as.lines_read;
+    r.cut_reported = std::find(as.cut_openers_before.begin(), as.cut_openers_before.end(),
+                               r.opener_line) != as.cut_openers_before.end();
+    const SourceFile &src = reporting_file();
+    r.opener_file = pooled_name(src.name);
+    r.opener_line_number = src.line_number;
+    as.list_mode = LIST_SOURCE;
+    return r;
+}
+
+// What stopped new_expansion: the depth, else the limit of expanded lines.
+ErrorSubject refused_expansion() {
+    return ErrorSubject{as.expansion_depth >= MAX_EXPANSION_DEPTH ? ErrorAbout::expansion_too_deep
+                                                                  : ErrorAbout::expansion_runaway};
+}
+
+// The previous pass found this definition running into the end of its file: its opening line
+// carries the error, once everything else on it is done.
+void report_cut_on_opening_line(const Recording &r) {
+    if (r.cut_reported)
+        raise_error('q', ErrorSubject{ErrorAbout::definition_not_ended});
+}
+
+// The first definition of a name stays (a second one was refused at its .macro line).
+void add_macro(std::unique_ptr<Macro> body) {
+    const std::string key = macro_key(body->name);
+    if (as.macro_index.find(key))
+        return;
+    Macro &m = as.macro_store.emplace_back(std::move(*body));
+    as.macro_index.insert(store_string(key), &m);
+}
+
+// What a character means inside a call's argument.
+enum : std::uint8_t {
+    ARG_PLAIN,
+    ARG_BLANK,
+    ARG_END,   // the end of the line, or a comment
+    ARG_COMMA, // ends the argument outside parentheses and brackets
+    ARG_OPEN,
+    ARG_CLOSE,
+    ARG_QUOTE, // a character constant: its characters belong to the argument whatever they are
+};
+
+constexpr std::array<std::uint8_t, 128> argument_chars() {
+    std::array<std::uint8_t, 128> kinds{};
+    kinds[' '] = kinds['\t'] = ARG_BLANK;
+    kinds[0] = kinds[';'] = ARG_END;
+    kinds[','] = ARG_COMMA;
+    kinds['('] = kinds['['] = ARG_OPEN;
+    kinds[')'] = kinds[']'] = ARG_CLOSE;
+    kinds['\''] = kinds['"'] = ARG_QUOTE;
+    return kinds;
+}
+constexpr std::array<std::uint8_t, 128> ARGUMENT_CHARS = argument_chars();
+
+// One argument: ^/text/ with any delimiter, or the characters up to a comma (when `at_comma`) or
+// the end of the statement; commas inside parentheses, brackets or a character constant do not
+// count. Blanks around the argument are dropped. The argument is taken from the line as written
+// and appended to `text`.
+void read_argument(std::string &text, bool at_comma) {
+    int c = skip_blanks();
+    const char *line = as.line_buffer.data();
+    if (c == '^') {
+        const int delimiter = get_char();
+        if (delimiter == 0)
+            raise_q();
+        const std::size_t start = as.line_pos;
+        std::size_t end;
+        do {
+            end = as.line_pos;
+            c = get_char();
+            if (c == 0)
+                raise_q();
+        } while (c != delimiter);
+        text.append(line + start, end - start);
+        return;
+    }
+    unget_char(c);
+    // Calls are frequent: the line is scanned here directly, each character read as get_char
+    // reads it (bit 7 cleared; a 0x80 byte ends the statement like the end of the line), and
+    // looked up once in a table, so that an ordinary character costs one test.
+    const std::size_t start = as.line_pos;
+    std::size_t end = start; // after the last character that is not a blank
+    std::size_t pos = start;
+    int depth = 0;
+    for (; pos < LINE_BUFFER_SIZE - 1; ++pos) {
+        c = line[pos] & 0x7F;
+        const std::uint8_t kind = ARGUMENT_CHARS[static_cast<std::size_t>(c)];
+        if (kind == ARG_PLAIN) {
+            end = pos + 1;
+            continue;
+        }
+        if (kind == ARG_BLANK)
+            continue;
+        if (kind == ARG_END || (kind == ARG_COMMA && at_comma && depth == 0))
+            break;
+        if (kind == ARG_OPEN) {
+            ++depth;
+        } else if (kind == ARG_CLOSE) {
+            depth -= depth > 0 ? 1 : 0;
+        } else if (kind == ARG_QUOTE) {
+            as.line_pos = pos + 1;
+            read_quoted_char(-1);
+            if (c == '"')
+                read_quoted_char(-1);
+            pos = as.line_pos - 1;
+        }
+        end = pos + 1;
+    }
+    as.line_pos = pos; // the end is read again by the caller
+    text.append(line + start, end - start);
+}
+
+// Arguments separated by commas up to the end of the statement, empty ones counted: their texts
+// one after the other in `text`, where each ends in `ends`.
+void read_arguments(std::string &text, std::vector<std::uint16_t> &ends) {
+    if (!more_operands())
+        return;
+    for (;;) {
+        read_argument(text, true);
+        ends.push_back(static_cast<std::uint16_t>(text.size()));
+        const int c = skip_blanks();
+        if (c == ',')
+            continue;
+        unget_char(c);
+        if (c != 0 && c != ';')
+            raise_q();
+        return;
+    }
+}
+
+void define_macro() {
+    Recording &r = begin_recording(MACRO_DEFINE);
+    std::string name;
+    read_name(name);
+    // A mnemonic, a directive or a macro of this pass keeps its meaning: this body is dropped.
+    if (find_mnemonic(name) || find_macro(name))
+        raise_error('m', ErrorSubject{ErrorAbout::macro_name_taken, name});
+    else
+        r.body = std::make_unique<Macro>();
+    std::vector<std::string> scratch;
+    std::vector<std::string> &params = r.body ? r.body->params : scratch;
+    if (r.body)
+        r.body->name = store_string(name);
+    int c = skip_blanks();
+    if (c != ',')
+        unget_char(c);
+    if (more_operands()) {
+        do {
+            std::string param;
+            read_name(param);
+            if (param_index(params, param) >= 0)
+                raise_error('m', ErrorSubject{ErrorAbout::parameter_repeated, param});
+            else
+                params.push_back(param);
+        } while ((c = skip_blanks()) == ',');
+        unget_char(c);
+        if (c != 0 && c != ';')
+            raise_q();
+    }
+    report_cut_on_opening_line(r);
+}
+
+void begin_block(std::uint8_t kind) {
+    Recording &r = begin_recording(kind);
+    r.body = std::make_unique<Macro>();
+    r.body->name = kind == MACRO_REPT ? ".rept" : kind == MACRO_IRP ? ".irp" : ".irpc";
+    if (kind == MACRO_REPT) {
+        r.count = eval_absolute();
+    } else {
+        std::string param;
+        read_name(param);
+        r.body->params.push_back(param);
+        const int c = skip_blanks();
+        if (c == ',') {
+            if (kind == MACRO_IRP) {
+                std::string text;
+                std::vector<std::uint16_t> ends;
+                read_arguments(text, ends);
+                std::size_t start = 0;
+                for (std::uint16_t end : ends) {
+                    r.items.push_back(text.substr(start, end - start));
+                    start = end;
+                }
+            } else {
+                for (char ch : read_text_operand())
+                    r.items.emplace_back(1, ch);
+            }
+        } else {
+            unget_char(c);
+            if (c != 0 && c != ';')
+                raise_q();
+        }
+    }
+    report_cut_on_opening_line(r);
+}
+
+// A block is expanded where it ends, once per repetition.
+void expand_block(Recording &r) {
+    if (!r.body || r.body->body.empty())
+        return;
+    const std::int32_t repetitions =
+        r.kind == MACRO_REPT ? r.count : static_cast<std::int32_t>(r.items.size());
+    if (repetitions <= 0)
+        return;
+    Expansion *e = new_expansion();
+    if (!e)
+        raise_error('q', refused_expansion());
+    e->block = std::move(r.body);
+    e->macro = e->block.get();
+    e->items = std::move(r.items);
+    e->repeats_left = repetitions - 1;
+    start_expansion();
+}
+
+void end_definition() {
+    if (!as.recording.active)
+        raise_error('q', ErrorSubject{ErrorAbout::endm_without_opening});
+    Recording r = std::move(as.recording);
+    as.recording = Recording{};
+    as.list_mode = LIST_SOURCE;
+    if (r.kind == MACRO_DEFINE) {
+        if (r.body)
+            add_macro(std::move(r.body));
+        return;
+    }
+    // The expansion is listed after this line, which shows where it starts.
+    as.list_mode = LIST_CODE;
+    expand_block(r);
+}
+
+} // namespace
+
+void reset_macros() {
+    as.macro_index.clear();
+    as.macro_store.clear();
+    as.recording = Recording{};
+    as.cut_openers_before = std::move(as.cut_openers);
+    as.cut_openers.clear();
+}
+
+void macro_directive(const Mnemonic &m) {
+    switch (m.value) {
+    case MACRO_DEFINE: define_macro(); break;
+    case MACRO_END: end_definition(); break;
+    case MACRO_REPT:
+    case MACRO_IRP:
+    case MACRO_IRPC: begin_block(static_cast<std::uint8_t>(m.value)); break;
+    case MACRO_EXIT:
+        as.list_mode = LIST_SOURCE;
+        if (!exit_innermost_expansion())
+            raise_error('o');
+        break;
+    default: raise_error('o'); break;
+    }
+}
+
+bool record_body_line() {
+    Recording &r = as.recording;
+    const int operation = body_line_operation();
+    if (operation == MACRO_END) {
+        if (r.nesting == 0)
+            return false;
+        --r.nesting;
+    } else if (opens_body(operation)) {
+        ++r.nesting;
+    }
+    if (r.body) {
+        BodyLine &line = r.body->body.emplace_back();
+        line.text = as.line_buffer.data();
+        line.origin = origin_in(*r.body, r.kind != MACRO_DEFINE);
+        find_parameters(line, r.body->params);
+    }
+    as.list_mode = LIST_SOURCE;
+    // The line was cut where it held text: what is kept of it is stored.
+    if (as.line_rest == LINE_REST_TEXT)
+        note_error('q');
+    return true;
+}
+
+void end_recording_cut_short() {
+    Recording r = std::move(as.recording);
+    as.recording = Recording{};
+    as.cut_openers.push_back(r.opener_line);
+    // Normally the opening line was given the error already (the previous pass found the cut).
+    if (as.pass_index == 2 && !r.cut_reported)
+        report_error_at('q', r.opener_file, r.opener_line_number);
+    if (r.kind == MACRO_DEFINE && r.body)
+        add_macro(std::move(r.body));
+}
+
+const Macro *find_macro(std::string_view name) {
+    if (as.macro_index.empty())
+        return nullptr;
+    // The folded name is built in a reused buffer: a look-up allocates nothing.
+    std::string &key = as.folded_key;
+    key.assign(name);
+    for (char &c : key)
+        c = fold(static_cast<unsigned char>(c));
+    return as.macro_index.find(key);
+}
+
+void call_macro(const Macro &m) {
+    as.list_mode = LIST_CODE;
+    Expansion *e = new_expansion();
+    if (!e)
+        raise_error('q', refused_expansion());
+    read_arguments(e->arg_text, e->arg_ends);
+    e->macro = &m;
+    e->is_call = true;
+    e->arg_count = static_cast<int>(e->arg_ends.size());
+    // Arguments beyond the parameters are not used.
+    const bool too_many = e->arg_ends.size() > m.params.size();
+    start_expansion();
+    if (too_many)
+        raise_error('q', ErrorSubject{ErrorAbout::too_many_arguments, m.name,
+                                      static_cast<std::int32_t>(m.params.size())});
+}
+
+std::string read_text_operand() {
+    std::string text;
+    read_argument(text, false);
+    return text;
+}

@@ -29,7 +29,8 @@ BackRead back_read_input(std::FILE *input, std::vector<unsigned char> &bytes) {
     return std::ferror(input) ? BackRead::failed : BackRead::complete;
 }
 
-std::string backward_listing(const std::string &input_name, const std::vector<unsigned char> &bytes) {
+std::string backward_listing(const std::string &input_name,
+                             const std::vector<unsigned char> &bytes) {
     std::string text = format_text(OUT_FIRST_LINE, input_name.c_str());
     std::size_t written = 0;
     for (auto it = bytes.rbegin(); it != bytes.rend(); ++it) {

@@ -16,7 +16,8 @@ enum class BackRead { complete, too_long, failed };
 BackRead back_read_input(std::FILE *input, std::vector<unsigned char> &bytes);
 
 // The first line naming the input, then the bytes last to first, eleven "DB" values a line.
-std::string backward_listing(const std::string &input_name, const std::vector<unsigned char> &bytes);
+std::string backward_listing(const std::string &input_name,
+                             const std::vector<unsigned char> &bytes);
 
 // rawtab: the label line, then up to ten "$%X" values a line, separated by commas only.
 // `lines` receives the number of lines, the label line included.

@@ -12,12 +12,13 @@
 
 namespace {
 
-constexpr const char *MSG_HELP = "\nWEAVIX 1.46 - Split a binary file into 2 or 4 interleaved pieces.\n"
-                                 "Syntax: WEAVIX <options> INFILE OUTFILE\n\n"
-                                 "-help            Show this help.\n"
-                                 "-2               create 2 output files (default)\n"
-                                 "-4               create 4 output files, not 2)\n"
-                                 "-q               Quiet mode\n";
+constexpr const char *MSG_HELP =
+    "\nWEAVIX 1.46 - Split a binary file into 2 or 4 interleaved pieces.\n"
+    "Syntax: WEAVIX <options> INFILE OUTFILE\n\n"
+    "-help            Show this help.\n"
+    "-2               create 2 output files (default)\n"
+    "-4               create 4 output files, not 2)\n"
+    "-q               Quiet mode\n";
 // The program's own version, as the help text above names it.
 constexpr const char *OWN_VERSION = "WEAVIX 1.46";
 // --help, on standard output.

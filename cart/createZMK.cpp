@@ -35,7 +35,8 @@ bool write_zmk(const std::vector<std::uint8_t> &bytes) {
     std::FILE *file = std::fopen(ZMK_FILE_NAME, "wb");
     if (!file)
         return false;
-    bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    bool written =
+        bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     written = (std::fclose(file) == 0) && written;
     if (!written)
         std::remove(ZMK_FILE_NAME);
@@ -44,14 +45,10 @@ bool write_zmk(const std::vector<std::uint8_t> &bytes) {
 
 int exit_status(PrepareStatus status) {
     switch (status) {
-    case PrepareStatus::ok:
-        return 0;
-    case PrepareStatus::usage:
-        return EXIT_USAGE;
-    case PrepareStatus::cannot_open:
-        return EXIT_FILE;
-    case PrepareStatus::bad_size:
-        return EXIT_BAD_SIZE;
+    case PrepareStatus::ok: return 0;
+    case PrepareStatus::usage: return EXIT_USAGE;
+    case PrepareStatus::cannot_open: return EXIT_FILE;
+    case PrepareStatus::bad_size: return EXIT_BAD_SIZE;
     }
     return EXIT_FILE;
 }

@@ -19,7 +19,6 @@ constexpr const char *MSG_FAULT = ": ERROR: %s\n";
 constexpr const char *MSG_TRAILING = "// ERROR: %s%zu bytes after the last bank\n";
 constexpr const char *MSG_SUMMARY = "// romsize: %zu, banks %u, zmk-size %s%zu: %s\n";
 
-
 std::uint32_t get_be(const std::vector<std::uint8_t> &bytes, std::size_t at, int count) {
     std::uint32_t value = 0;
     for (int i = 0; i < count; ++i)
@@ -34,8 +33,8 @@ struct BankCheck {
     std::vector<std::uint8_t> rom;
 };
 
-BankCheck check_bank(const std::vector<std::uint8_t> &bytes, std::size_t offset, std::uint32_t stored_size,
-                     std::uint32_t crc, bool last) {
+BankCheck check_bank(const std::vector<std::uint8_t> &bytes, std::size_t offset,
+                     std::uint32_t stored_size, std::uint32_t crc, bool last) {
     BankCheck bank;
     if (stored_size == 0) {
         bank.fault = "empty bank";
@@ -47,7 +46,8 @@ BankCheck check_bank(const std::vector<std::uint8_t> &bytes, std::size_t offset,
     }
     std::size_t present = offset < bytes.size() ? bytes.size() - offset : 0;
     if (present < stored_size) {
-        bank.fault = format_text("truncated, %zu of %u bytes present", present, unsigned(stored_size));
+        bank.fault =
+            format_text("truncated, %zu of %u bytes present", present, unsigned(stored_size));
         return bank;
     }
     const std::uint8_t *stored = bytes.data() + offset;
@@ -66,7 +66,8 @@ BankCheck check_bank(const std::vector<std::uint8_t> &bytes, std::size_t offset,
                                      decoded.stream_offset);
     }
     if (bank.fault.empty() && !last && bank.rom.size() != ZMK_BANK_SIZE)
-        bank.fault = format_text("short bank (%zu of %zu bytes) before the last", bank.rom.size(), ZMK_BANK_SIZE);
+        bank.fault = format_text("short bank (%zu of %zu bytes) before the last", bank.rom.size(),
+                                 ZMK_BANK_SIZE);
     return bank;
 }
 
@@ -97,7 +98,8 @@ ZmkCheck check_zmk(const std::vector<std::uint8_t> &bytes, bool file_longer) {
         const std::uint32_t crc = get_be(bytes, entry, 4);
         const std::uint32_t stored_size = get_be(bytes, entry + 4, 2);
         BankCheck bank = check_bank(bytes, offset, stored_size, crc, k + 1 == bank_count);
-        std::string line = format_text(MSG_BANK, k + 1, unsigned(crc), unsigned(stored_size)) + bank.detail;
+        std::string line =
+            format_text(MSG_BANK, k + 1, unsigned(crc), unsigned(stored_size)) + bank.detail;
         if (bank.fault.empty()) {
             line += MSG_OK;
         } else {
@@ -114,10 +116,11 @@ ZmkCheck check_zmk(const std::vector<std::uint8_t> &bytes, bool file_longer) {
         ++check.faults;
     }
 
-    std::string verdict = check.faults == 0 ? "ok"
+    std::string verdict = check.faults == 0   ? "ok"
                           : check.faults == 1 ? "1 fault"
                                               : format_text("%u faults", check.faults);
     check.lines.push_back(format_text(MSG_SUMMARY, check.rom.size(), bank_count,
-                                      file_longer ? "more than " : "", bytes.size(), verdict.c_str()));
+                                      file_longer ? "more than " : "", bytes.size(),
+                                      verdict.c_str()));
     return check;
 }

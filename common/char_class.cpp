@@ -18,8 +18,8 @@ constexpr std::array<std::uint8_t, 128> make_char_class() {
     for (int c = 'a'; c <= 'f'; ++c)
         t[c] |= CC_HEX;
     for (int c = '0'; c <= '9'; ++c)
-        t[c] = CC_DIGIT | CC_DECIMAL | CC_HEX | (c <= '7' ? CC_OCTAL : 0) |
-               (c <= '1' ? CC_BINARY : 0);
+        t[c] =
+            CC_DIGIT | CC_DECIMAL | CC_HEX | (c <= '7' ? CC_OCTAL : 0) | (c <= '1' ? CC_BINARY : 0);
     for (char c : {'%', '&', '*', '+', '-', '/', '<', '>', '^', '|'})
         t[static_cast<unsigned char>(c)] = CC_BINOP;
     return t;

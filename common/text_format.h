@@ -4,8 +4,7 @@
 #include <cstdio>
 #include <string>
 
-template <typename... Args>
-std::string format_text(const char *format, Args... args) {
+template <typename... Args> std::string format_text(const char *format, Args... args) {
     const int length = std::snprintf(nullptr, 0, format, args...);
     if (length <= 0)
         return {};

@@ -11,8 +11,8 @@ bool is_blank(int c) { return c == ' ' || c == '\t'; }
 bool read_line(std::FILE *file, std::string &line, std::size_t keep_max, bool nul_ends_line) {
     line.clear();
     bool read_any = false;
-    bool text_ended = false;      // a NUL ended the text
-    bool dropped_text = false;    // a character other than a blank was dropped past keep_max
+    bool text_ended = false;   // a NUL ended the text
+    bool dropped_text = false; // a character other than a blank was dropped past keep_max
     for (int c; (c = std::getc(file)) != EOF;) {
         read_any = true;
         if (c == '\n')
@@ -37,9 +37,9 @@ bool read_line(std::FILE *file, std::string &line, std::size_t keep_max, bool nu
 }
 
 void remove_line_ends(std::string &line) {
-    line.erase(std::remove_if(line.begin(), line.end(),
-                              [](char c) { return c == '\r' || c == '\n'; }),
-               line.end());
+    line.erase(
+        std::remove_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }),
+        line.end());
 }
 
 void clean_line(std::string &line) {

@@ -27,7 +27,8 @@ void check_banks(const PreparedImage &prepared, const std::vector<std::uint8_t> 
         if (stored.size() == ZMK_RAW_SIZE) {
             bank = stored;
         } else {
-            const DzipDecodeResult r = dzip_decode(stored.data(), stored.size(), ZMK_BANK_SIZE, bank);
+            const DzipDecodeResult r =
+                dzip_decode(stored.data(), stored.size(), ZMK_BANK_SIZE, bank);
             check(r.status == DzipDecodeStatus::ok);
         }
         const std::size_t start = i * ZMK_BANK_SIZE;

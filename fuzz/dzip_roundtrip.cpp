@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (packed_size < 0 || packed_size > dzip_bound(n))
         std::abort();
     std::vector<std::uint8_t> back;
-    DzipDecodeResult r = dzip_decode(packed.data(), static_cast<std::size_t>(packed_size), 32768, back);
+    DzipDecodeResult r =
+        dzip_decode(packed.data(), static_cast<std::size_t>(packed_size), 32768, back);
     if (r.status != DzipDecodeStatus::ok || back.size() != size ||
         (size && std::memcmp(back.data(), data, size) != 0))
         std::abort();

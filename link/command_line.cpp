@@ -53,7 +53,8 @@ struct ArgumentReader {
     bool number(char letter, const std::string &text, std::uint32_t max, std::uint32_t &out) {
         const auto value = parse_command_number(text, max);
         if (!value)
-            return fail(format_text(MSG_BAD_NUMBER, letter, text.c_str(), max == 0xFF ? "0xFF" : "0xFFFF"));
+            return fail(
+                format_text(MSG_BAD_NUMBER, letter, text.c_str(), max == 0xFF ? "0xFF" : "0xFFFF"));
         out = *value;
         return true;
     }
@@ -66,8 +67,9 @@ struct ArgumentReader {
         if (!number('b', address_text, 0xFFFF, address))
             return false;
         auto &list = options.placements;
-        list.erase(std::remove_if(list.begin(), list.end(),
-                                  [&](const AreaPlacement &p) { return same_name_any_case(p.area, area); }),
+        list.erase(std::remove_if(
+                       list.begin(), list.end(),
+                       [&](const AreaPlacement &p) { return same_name_any_case(p.area, area); }),
                    list.end());
         list.push_back({area, address});
         return true;

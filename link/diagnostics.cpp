@@ -22,5 +22,6 @@ void fatal_error(const std::string &text) {
 std::string module_label(const LinkState &link, int module) {
     if (module < 0 || module >= static_cast<int>(link.modules.size()))
         return MSG_BY_COMMAND_LINE;
-    return format_text(MSG_MODULE_LABEL, link.modules[static_cast<std::size_t>(module)].name.c_str());
+    return format_text(MSG_MODULE_LABEL,
+                       link.modules[static_cast<std::size_t>(module)].name.c_str());
 }

@@ -38,8 +38,8 @@ void put_srecord(std::string &text, char type, std::uint32_t address, const std:
 }
 
 // One Intel HEX record: count, address, type, data, two's complement checksum.
-void put_ihex_record(std::string &text, unsigned type, std::uint32_t address, const std::uint8_t *data,
-                     std::size_t count) {
+void put_ihex_record(std::string &text, unsigned type, std::uint32_t address,
+                     const std::uint8_t *data, std::size_t count) {
     unsigned sum = static_cast<unsigned>(count) + (address >> 8 & 0xFF) + (address & 0xFF) + type;
     text += ':';
     put_hex_byte(text, static_cast<unsigned>(count));
@@ -56,8 +56,7 @@ void put_ihex_record(std::string &text, unsigned type, std::uint32_t address, co
 
 // Calls `record` for each run of loaded bytes, cut at gaps and at 16-byte boundaries so that the
 // records line up with the addresses.
-template <typename Record>
-void for_each_record(const FlatImage &image, Record record) {
+template <typename Record> void for_each_record(const FlatImage &image, Record record) {
     std::uint32_t address = 0;
     while (address < 0x10000) {
         if (!image.owner[address]) {
@@ -123,7 +122,8 @@ FlatImage flatten_banks(LinkState &link, const FileBanks &file, const std::strin
             }
             flat.bytes[address] = static_cast<std::uint8_t>(byte);
             // Places beyond 65534 share the last mark: only "someone was here" matters then.
-            flat.owner[address] = static_cast<std::uint16_t>(std::min<std::size_t>(place + 1, 0xFFFF));
+            flat.owner[address] =
+                static_cast<std::uint16_t>(std::min<std::size_t>(place + 1, 0xFFFF));
             flat.loaded = true;
         }
     }

@@ -18,7 +18,8 @@ std::vector<FileBanks> group_banks_by_file(const LinkState &link);
 // A whole 64 KB address space with the addresses that hold a byte.
 struct FlatImage {
     std::vector<std::uint8_t> bytes = std::vector<std::uint8_t>(0x10000);
-    std::vector<std::uint16_t> owner = std::vector<std::uint16_t>(0x10000); // 1 + bank's place in the file
+    std::vector<std::uint16_t> owner =
+        std::vector<std::uint16_t>(0x10000); // 1 + bank's place in the file
     bool loaded = false;
 };
 

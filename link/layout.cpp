@@ -27,8 +27,8 @@ struct BankAttribute {
 constexpr BankAttribute BANK_ATTRIBUTES[] = {
     {BANK_BASE, "BASE"}, {BANK_SIZE, "SIZE"}, {BANK_FSFX, "FSFX"}, {BANK_MAP, "MAP"}};
 
-std::string bank_attribute_text(unsigned bit, std::uint32_t base, std::uint32_t size, std::uint32_t map,
-                                const std::string &suffix) {
+std::string bank_attribute_text(unsigned bit, std::uint32_t base, std::uint32_t size,
+                                std::uint32_t map, const std::string &suffix) {
     switch (bit) {
     case BANK_BASE: return hex16(base);
     case BANK_SIZE: return hex16(size);
@@ -70,11 +70,13 @@ int merge_bank(LinkState &link, int module, const ObjBank &given) {
             const int first = bank.given_by[k];
             link_error(
                 link.diag,
-                format_text(MSG_BANK_DISAGREES, bank.name.c_str(), BANK_ATTRIBUTES[k].name,
-                            bank_attribute_text(bit, bank.base, bank.size, bank.map, bank.suffix).c_str(),
-                            link.modules[static_cast<std::size_t>(first)].name.c_str(),
-                            bank_attribute_text(bit, given.base, given.size, given.map, given.suffix).c_str(),
-                            link.modules[static_cast<std::size_t>(module)].name.c_str()));
+                format_text(
+                    MSG_BANK_DISAGREES, bank.name.c_str(), BANK_ATTRIBUTES[k].name,
+                    bank_attribute_text(bit, bank.base, bank.size, bank.map, bank.suffix).c_str(),
+                    link.modules[static_cast<std::size_t>(first)].name.c_str(),
+                    bank_attribute_text(bit, given.base, given.size, given.map, given.suffix)
+                        .c_str(),
+                    link.modules[static_cast<std::size_t>(module)].name.c_str()));
         }
     }
     return index;
@@ -108,12 +110,13 @@ void merge_area_attributes(LinkState &link, int module, const ObjArea &given, Li
             area.*attribute.given_by = module;
         } else if (area.*attribute.field != value) {
             const int first = area.*attribute.given_by;
-            link_error(link.diag,
-                       format_text(MSG_AREA_DISAGREES, area.name.c_str(),
-                                   area.*attribute.field ? attribute.set_name : attribute.clear_name,
-                                   link.modules[static_cast<std::size_t>(first)].name.c_str(),
-                                   value ? attribute.set_name : attribute.clear_name,
-                                   link.modules[static_cast<std::size_t>(module)].name.c_str()));
+            link_error(
+                link.diag,
+                format_text(MSG_AREA_DISAGREES, area.name.c_str(),
+                            area.*attribute.field ? attribute.set_name : attribute.clear_name,
+                            link.modules[static_cast<std::size_t>(first)].name.c_str(),
+                            value ? attribute.set_name : attribute.clear_name,
+                            link.modules[static_cast<std::size_t>(module)].name.c_str()));
         }
     }
     if (given.flags & AREA_DSEG)
@@ -123,17 +126,19 @@ void merge_area_attributes(LinkState &link, int module, const ObjArea &given, Li
 void merge_area_bank(LinkState &link, int module, const ObjArea &given, LinkArea &area) {
     if (given.bank < 0)
         return;
-    const int bank = link.links[static_cast<std::size_t>(module)].bank[static_cast<std::size_t>(given.bank)];
+    const int bank =
+        link.links[static_cast<std::size_t>(module)].bank[static_cast<std::size_t>(given.bank)];
     if (area.bank_given_by < 0) {
         area.bank = bank;
         area.bank_given_by = module;
     } else if (area.bank != bank) {
-        link_error(link.diag,
-                   format_text(MSG_AREA_BANKS_DISAGREE, area.name.c_str(),
-                               link.banks[static_cast<std::size_t>(area.bank)].name.c_str(),
-                               link.modules[static_cast<std::size_t>(area.bank_given_by)].name.c_str(),
-                               link.banks[static_cast<std::size_t>(bank)].name.c_str(),
-                               link.modules[static_cast<std::size_t>(module)].name.c_str()));
+        link_error(
+            link.diag,
+            format_text(MSG_AREA_BANKS_DISAGREE, area.name.c_str(),
+                        link.banks[static_cast<std::size_t>(area.bank)].name.c_str(),
+                        link.modules[static_cast<std::size_t>(area.bank_given_by)].name.c_str(),
+                        link.banks[static_cast<std::size_t>(bank)].name.c_str(),
+                        link.modules[static_cast<std::size_t>(module)].name.c_str()));
     }
 }
 
@@ -160,7 +165,8 @@ void size_area(LinkState &link, LinkArea &area) {
     area.size = 0;
     for (int p : area.parts) {
         const std::uint32_t part_size = link.parts[static_cast<std::size_t>(p)].size;
-        area.size = area.absolute || area.overlaid ? std::max(area.size, part_size) : area.size + part_size;
+        area.size =
+            area.absolute || area.overlaid ? std::max(area.size, part_size) : area.size + part_size;
     }
 }
 
@@ -173,7 +179,8 @@ void apply_placements(LinkState &link, const std::vector<AreaPlacement> &placeme
         }
         LinkArea &area = link.areas[static_cast<std::size_t>(index)];
         if (area.absolute) {
-            link_error(link.diag, format_text(MSG_PLACE_ABSOLUTE, placement.area.c_str(), area.name.c_str()));
+            link_error(link.diag,
+                       format_text(MSG_PLACE_ABSOLUTE, placement.area.c_str(), area.name.c_str()));
             continue;
         }
         area.start = placement.address;
@@ -194,7 +201,8 @@ void place_parts(LinkState &link, LinkArea &area) {
     }
 }
 
-void report_area_range(LinkState &link, const LinkArea &area, std::uint32_t lowest, std::uint32_t highest) {
+void report_area_range(LinkState &link, const LinkArea &area, std::uint32_t lowest,
+                       std::uint32_t highest) {
     const LinkBank &bank = link.banks[static_cast<std::size_t>(area.bank)];
     if (bank.size != 0) {
         const std::uint32_t top = bank.base + bank.size - 1;
@@ -204,13 +212,15 @@ void report_area_range(LinkState &link, const LinkArea &area, std::uint32_t lowe
         if (highest > top)
             outside += highest - std::max(lowest, top + 1) + 1;
         if (outside > 0)
-            link_error(link.diag, format_text(MSG_BANK_OVERFLOW, area.name.c_str(), bank.name.c_str(),
-                                              static_cast<unsigned>(bank.base), static_cast<unsigned>(top),
-                                              static_cast<unsigned>(outside)));
+            link_error(link.diag,
+                       format_text(MSG_BANK_OVERFLOW, area.name.c_str(), bank.name.c_str(),
+                                   static_cast<unsigned>(bank.base), static_cast<unsigned>(top),
+                                   static_cast<unsigned>(outside)));
     }
     if (area.paged && (lowest >> 8) != (highest >> 8))
-        link_error(link.diag, format_text(MSG_PAGE_OVERFLOW, area.name.c_str(), static_cast<unsigned>(lowest),
-                                          static_cast<unsigned>(highest)));
+        link_error(link.diag,
+                   format_text(MSG_PAGE_OVERFLOW, area.name.c_str(), static_cast<unsigned>(lowest),
+                               static_cast<unsigned>(highest)));
 }
 
 } // namespace
@@ -256,9 +266,10 @@ void place_areas(LinkState &link, const std::vector<AreaPlacement> &placements) 
                 area.start = next;
             next = area.start + area.size;
             if (next > 0x10000)
-                link_error(link.diag,
-                           format_text(MSG_AREA_PAST_END, area.name.c_str(), link.banks[b].name.c_str(),
-                                       static_cast<unsigned>(area.start), static_cast<unsigned>(area.size)));
+                link_error(link.diag, format_text(MSG_AREA_PAST_END, area.name.c_str(),
+                                                  link.banks[b].name.c_str(),
+                                                  static_cast<unsigned>(area.start),
+                                                  static_cast<unsigned>(area.size)));
         }
     }
     for (LinkArea &area : link.areas)

@@ -67,7 +67,8 @@ std::uint32_t start_address(LinkState &link, const LinkOptions &options) {
 }
 
 // Banks of one S-record or Intel HEX file that load the same address are link errors found here.
-std::vector<OutputFile> build_images(LinkState &link, const LinkOptions &options, std::uint32_t start) {
+std::vector<OutputFile> build_images(LinkState &link, const LinkOptions &options,
+                                     std::uint32_t start) {
     std::vector<OutputFile> files;
     for (const FileBanks &group : group_banks_by_file(link)) {
         bool receives = false;
@@ -77,7 +78,8 @@ std::vector<OutputFile> build_images(LinkState &link, const LinkOptions &options
             continue;
         const std::string base = options.output_base + group.suffix;
         if (options.srec || options.ihex) {
-            const FlatImage flat = flatten_banks(link, group, base + (options.srec ? ".s19" : ".hex"));
+            const FlatImage flat =
+                flatten_banks(link, group, base + (options.srec ? ".s19" : ".hex"));
             if (options.srec)
                 files.push_back({base + ".s19", srec_text(flat, file_name_of(base), start)});
             if (options.ihex)
@@ -124,7 +126,8 @@ int run_link(const LinkOptions &options) {
     // A format file that no byte went to this time must not be taken for this link's output.
     std::vector<std::string> unwritten;
     for (const std::string &name : stale)
-        if (std::none_of(files.begin(), files.end(), [&](const OutputFile &f) { return f.name == name; }))
+        if (std::none_of(files.begin(), files.end(),
+                         [&](const OutputFile &f) { return f.name == name; }))
             unwritten.push_back(name);
     remove_files(unwritten);
     return LINK_OK;

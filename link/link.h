@@ -23,4 +23,5 @@ void link_modules(LinkState &link, const LinkOptions &options);
 // The start address for the end records (-e), then the image files with their contents: only
 // files that receive a byte.
 std::uint32_t start_address(LinkState &link, const LinkOptions &options);
-std::vector<OutputFile> build_images(LinkState &link, const LinkOptions &options, std::uint32_t start);
+std::vector<OutputFile> build_images(LinkState &link, const LinkOptions &options,
+                                     std::uint32_t start);

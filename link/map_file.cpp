@@ -7,7 +7,9 @@
 
 namespace {
 
-std::string hex16(std::uint32_t v) { return format_text("0x%04X", static_cast<unsigned>(v & 0xFFFF)); }
+std::string hex16(std::uint32_t v) {
+    return format_text("0x%04X", static_cast<unsigned>(v & 0xFFFF));
+}
 
 // A column of `width` characters (at least one blank after the text).
 std::string column(const std::string &text, std::size_t width) {
@@ -48,7 +50,8 @@ std::string area_attributes(const LinkArea &area) {
 
 // Start, end and size of a stretch; an empty one shows no end.
 std::string extent(std::uint32_t start, std::uint32_t size) {
-    return column(hex16(start), 8) + column(size ? hex16(start + size - 1) : "-", 8) + column(hex16(size), 8);
+    return column(hex16(start), 8) + column(size ? hex16(start + size - 1) : "-", 8) +
+           column(hex16(size), 8);
 }
 
 void modules_section(const LinkState &link, std::size_t width, std::string &text) {
@@ -69,7 +72,8 @@ void banks_section(const LinkState &link, const std::string &output_base, std::s
         const LinkBank &bank = link.banks[b];
         const BankImage &image = link.images[b];
         std::string line = "  " + column(bank.name, width) + column(hex16(bank.base), 8) +
-                           column(bank.size ? hex16(bank.size) : "-", 8) + column(hex16(bank.map), 8) +
+                           column(bank.size ? hex16(bank.size) : "-", 8) +
+                           column(hex16(bank.map), 8) +
                            column(output_base + bank.suffix, width + 8) +
                            (image.loaded ? hex16(image.lowest) + ".." + hex16(image.highest) : "-");
         end_line(line, text);
@@ -89,23 +93,27 @@ void areas_section(const LinkState &link, std::size_t width, std::string &text) 
         for (int p : area.parts) {
             const AreaPart &part = link.parts[static_cast<std::size_t>(p)];
             std::string part_line =
-                "    " + column(link.modules[static_cast<std::size_t>(part.module)].name, width - 2) +
+                "    " +
+                column(link.modules[static_cast<std::size_t>(part.module)].name, width - 2) +
                 column("", width) + extent(part.start, part.size);
             end_line(part_line, text);
         }
     }
 }
 
-void symbol_lines(const LinkState &link, std::vector<const GlobalSymbol *> symbols, std::size_t width,
-                  std::string &text) {
-    std::string head = "  " + column("Name", width) + column("Value", 8) + column("Area", width) + "Module";
+void symbol_lines(const LinkState &link, std::vector<const GlobalSymbol *> symbols,
+                  std::size_t width, std::string &text) {
+    std::string head =
+        "  " + column("Name", width) + column("Value", 8) + column("Area", width) + "Module";
     end_line(head, text);
     for (const GlobalSymbol *s : symbols) {
-        const std::string area = s->area < 0 ? "-" : link.areas[static_cast<std::size_t>(s->area)].name;
-        const std::string module =
-            s->module < 0 ? MSG_BY_COMMAND_LINE : link.modules[static_cast<std::size_t>(s->module)].name;
-        std::string line =
-            "  " + column(s->name, width) + column(hex16(s->value), 8) + column(area, width) + module;
+        const std::string area =
+            s->area < 0 ? "-" : link.areas[static_cast<std::size_t>(s->area)].name;
+        const std::string module = s->module < 0
+                                       ? MSG_BY_COMMAND_LINE
+                                       : link.modules[static_cast<std::size_t>(s->module)].name;
+        std::string line = "  " + column(s->name, width) + column(hex16(s->value), 8) +
+                           column(area, width) + module;
         end_line(line, text);
     }
 }
@@ -122,9 +130,10 @@ void symbols_sections(const LinkState &link, std::size_t width, std::string &tex
     auto bank_of = [&](const GlobalSymbol *s) {
         return s->area < 0 ? -1 : link.areas[static_cast<std::size_t>(s->area)].bank;
     };
-    std::stable_sort(symbols.begin(), symbols.end(), [&](const GlobalSymbol *a, const GlobalSymbol *b) {
-        return std::pair(bank_of(a), a->value) < std::pair(bank_of(b), b->value);
-    });
+    std::stable_sort(symbols.begin(), symbols.end(),
+                     [&](const GlobalSymbol *a, const GlobalSymbol *b) {
+                         return std::pair(bank_of(a), a->value) < std::pair(bank_of(b), b->value);
+                     });
     text += MAP_SYMBOLS_BY_ADDRESS;
     symbol_lines(link, symbols, width, text);
 }

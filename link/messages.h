@@ -36,7 +36,8 @@ inline constexpr const char *MSG_CANNOT_OPEN = "cannot open %s: %s";
 inline constexpr const char *MSG_CANNOT_READ = "cannot read %s: %s";
 inline constexpr const char *MSG_MALFORMED_AT = "%s:%d: malformed object: %s";
 inline constexpr const char *MSG_MALFORMED = "%s: malformed object: %s";
-inline constexpr const char *BAD_NO_FORMAT = "no format line (XH2, QH2 or DH2) before the first record";
+inline constexpr const char *BAD_NO_FORMAT =
+    "no format line (XH2, QH2 or DH2) before the first record";
 inline constexpr const char *BAD_BYTE_ORDER =
     "byte order '%c' is not supported (only H, most significant first)";
 inline constexpr const char *BAD_VALUE_SIZE = "values of %c bytes are not supported (only 2)";
@@ -46,13 +47,16 @@ inline constexpr const char *BAD_SECOND = "second %c line";
 inline constexpr const char *BAD_BEFORE_HEADER = "%c line before the H line";
 inline constexpr const char *BAD_NO_HEADER = "no H line";
 inline constexpr const char *BAD_AFTER_TEXT = "%c line after the first T line";
-inline constexpr const char *BAD_H_LINE = "H line is not 'H n areas n global symbols n banks n modes'";
+inline constexpr const char *BAD_H_LINE =
+    "H line is not 'H n areas n global symbols n banks n modes'";
 inline constexpr const char *BAD_M_LINE = "M line without a module name";
 inline constexpr const char *BAD_G_LINE = "G line is not 'G mode offset' and 16 bit-map bytes";
 inline constexpr const char *BAD_G_MODE =
     "G line for mode %u (modes are 0 to 15, offset 0 for 2-byte values)";
-inline constexpr const char *BAD_G_ENTRY = "G mode %u sends value bit %d to bit %d (a value has 16 bits)";
-inline constexpr const char *BAD_B_LINE = "B line is not 'B name base n size n map n flags n [fsfx suffix]'";
+inline constexpr const char *BAD_G_ENTRY =
+    "G mode %u sends value bit %d to bit %d (a value has 16 bits)";
+inline constexpr const char *BAD_B_LINE =
+    "B line is not 'B name base n size n map n flags n [fsfx suffix]'";
 inline constexpr const char *BAD_A_LINE = "A line is not 'A name size n flags n [bank n]'";
 inline constexpr const char *BAD_S_LINE = "S line is not 'S name Defn' or 'S name Refn'";
 inline constexpr const char *BAD_NUMBER = "'%s' is not a number in this file's radix";
@@ -65,14 +69,18 @@ inline constexpr const char *BAD_T_WITHOUT_R = "T line not followed by its R or 
 inline constexpr const char *BAD_R_WITHOUT_T = "%c line without a T line before it";
 inline constexpr const char *BAD_T_LOCATION = "T line with %u bytes: the location takes 2";
 inline constexpr const char *BAD_R_HEADER = "%c line does not start with 00 00 and an area number";
-inline constexpr const char *BAD_R_ENTRIES = "%c line has %u bytes after its header: entries take 4 each";
+inline constexpr const char *BAD_R_ENTRIES =
+    "%c line has %u bytes after its header: entries take 4 each";
 inline constexpr const char *BAD_R_AREA = "area %u, the module has %u areas";
 inline constexpr const char *BAD_ENTRY_MODE = "relocation mode 0x%02X is not one kavasm writes";
 inline constexpr const char *BAD_ENTRY_POSITION =
     "relocation at position %u: the T line's data holds positions 2 to %u";
-inline constexpr const char *BAD_ENTRY_ORDER = "relocation at position %u overlaps the one before it";
-inline constexpr const char *BAD_ENTRY_GMODE = "relocation names G mode %u, which the file does not give";
-inline constexpr const char *BAD_ENTRY_SYMBOL = "relocation names symbol %u, the module has %u symbols";
+inline constexpr const char *BAD_ENTRY_ORDER =
+    "relocation at position %u overlaps the one before it";
+inline constexpr const char *BAD_ENTRY_GMODE =
+    "relocation names G mode %u, which the file does not give";
+inline constexpr const char *BAD_ENTRY_SYMBOL =
+    "relocation names symbol %u, the module has %u symbols";
 inline constexpr const char *BAD_ENTRY_AREA = "relocation names area %u, the module has %u areas";
 inline constexpr const char *BAD_P_RECORD =
     "page record is not T location, area, page and P 00 00, area [, one entry at 4]";
@@ -84,12 +92,14 @@ inline constexpr const char *MSG_BY_COMMAND_LINE = "-g";
 inline constexpr const char *MSG_AREA_DISAGREES = "area %s is %s in module %s but %s in module %s";
 inline constexpr const char *MSG_AREA_BANKS_DISAGREE =
     "area %s is in bank %s in module %s but in bank %s in module %s";
-inline constexpr const char *MSG_BANK_DISAGREES = "bank %s has %s %s in module %s but %s in module %s";
+inline constexpr const char *MSG_BANK_DISAGREES =
+    "bank %s has %s %s in module %s but %s in module %s";
 inline constexpr const char *MSG_PLACE_ABSOLUTE =
     "-b %s: area %s is absolute, its addresses are fixed by the source";
 inline constexpr const char *MSG_AREA_PAST_END =
     "area %s (bank %s) at 0x%04X with size 0x%04X runs past address 0xFFFF";
-inline constexpr const char *MSG_BANK_OVERFLOW = "area %s overflows bank %s (0x%04X..0x%04X) by %u bytes";
+inline constexpr const char *MSG_BANK_OVERFLOW =
+    "area %s overflows bank %s (0x%04X..0x%04X) by %u bytes";
 inline constexpr const char *MSG_PAGE_OVERFLOW =
     "paged area %s (0x%04X..0x%04X) does not fit in one 256-byte page";
 inline constexpr const char *MSG_OVERLAP =

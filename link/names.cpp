@@ -5,8 +5,8 @@
 #include <algorithm>
 
 bool same_name_any_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return fold(x) == fold(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return fold(x) == fold(y); });
 }
 
 // Folded by kavasm's own table (looked up by the low 7 bits), so that two names are one here

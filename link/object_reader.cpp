@@ -88,8 +88,7 @@ struct Reader {
     std::vector<std::uint8_t> pending_bytes;
     std::vector<std::uint8_t> reloc_bytes;
 
-    template <typename... Args>
-    bool fail(const char *detail, Args... args) {
+    template <typename... Args> bool fail(const char *detail, Args... args) {
         std::string what = detail; // a detail without arguments is not a format
         if constexpr (sizeof...(Args) > 0)
             what = format_text(detail, args...);
@@ -150,8 +149,9 @@ struct Reader {
             return line[1] == 'L' ? fail(BAD_BYTE_ORDER, 'L')
                                   : fail(BAD_FORMAT_LINE, printable(line).c_str());
         if (line[2] != '2')
-            return line[2] >= '0' && line[2] <= '9' ? fail(BAD_VALUE_SIZE, line[2])
-                                                    : fail(BAD_FORMAT_LINE, printable(line).c_str());
+            return line[2] >= '0' && line[2] <= '9'
+                       ? fail(BAD_VALUE_SIZE, line[2])
+                       : fail(BAD_FORMAT_LINE, printable(line).c_str());
         radix = line[0] == 'X' ? 16 : line[0] == 'Q' ? 8 : 10;
         return true;
     }
@@ -160,8 +160,8 @@ struct Reader {
         if (have_header)
             return fail(BAD_SECOND, 'H');
         have_header = true;
-        if (tokens.size() != 9 || tokens[1] != "areas" || tokens[3] != "global" || tokens[4] != "symbols" ||
-            tokens[6] != "banks" || tokens[8] != "modes")
+        if (tokens.size() != 9 || tokens[1] != "areas" || tokens[3] != "global" ||
+            tokens[4] != "symbols" || tokens[6] != "banks" || tokens[8] != "modes")
             return fail(BAD_H_LINE);
         return number(tokens[0], count_areas) && number(tokens[2], count_symbols) &&
                number(tokens[5], count_banks) && number(tokens[7], count_modes);
@@ -202,8 +202,9 @@ struct Reader {
     }
 
     bool bank_line() {
-        if ((tokens.size() != 9 && tokens.size() != 11) || tokens[1] != "base" || tokens[3] != "size" ||
-            tokens[5] != "map" || tokens[7] != "flags" || (tokens.size() == 11 && tokens[9] != "fsfx"))
+        if ((tokens.size() != 9 && tokens.size() != 11) || tokens[1] != "base" ||
+            tokens[3] != "size" || tokens[5] != "map" || tokens[7] != "flags" ||
+            (tokens.size() == 11 && tokens[9] != "fsfx"))
             return fail(BAD_B_LINE);
         ObjBank bank;
         bank.name = std::string(tokens[0]);
@@ -223,8 +224,8 @@ struct Reader {
     }
 
     bool area_line() {
-        if ((tokens.size() != 5 && tokens.size() != 7) || tokens[1] != "size" || tokens[3] != "flags" ||
-            (tokens.size() == 7 && tokens[5] != "bank"))
+        if ((tokens.size() != 5 && tokens.size() != 7) || tokens[1] != "size" ||
+            tokens[3] != "flags" || (tokens.size() == 7 && tokens[5] != "bank"))
             return fail(BAD_A_LINE);
         ObjArea area;
         area.name = std::string(tokens[0]);
@@ -325,7 +326,8 @@ struct Reader {
             entry.mode = reloc_bytes[at];
             entry.position = reloc_bytes[at + 1] & 0x0F;
             entry.gmode = static_cast<std::uint8_t>(reloc_bytes[at + 1] >> 4);
-            entry.index = static_cast<std::uint16_t>(reloc_bytes[at + 2] << 8 | reloc_bytes[at + 3]);
+            entry.index =
+                static_cast<std::uint16_t>(reloc_bytes[at + 2] << 8 | reloc_bytes[at + 3]);
             if (!mode_is_known(entry.mode))
                 return fail(BAD_ENTRY_MODE, static_cast<unsigned>(entry.mode));
             if (entry.position < 2 || entry.position + 2u > text_count)
@@ -393,7 +395,8 @@ struct Reader {
             return false;
         record.text_at = static_cast<std::uint32_t>(module.text_bytes.size());
         record.text_count = static_cast<std::uint32_t>(pending_bytes.size());
-        module.text_bytes.insert(module.text_bytes.end(), pending_bytes.begin(), pending_bytes.end());
+        module.text_bytes.insert(module.text_bytes.end(), pending_bytes.begin(),
+                                 pending_bytes.end());
         module.records.push_back(record);
         return true;
     }
@@ -455,7 +458,8 @@ struct Reader {
 
 } // namespace
 
-std::string read_object_text(const std::string &file_name, std::string_view text, ObjModule &module) {
+std::string read_object_text(const std::string &file_name, std::string_view text,
+                             ObjModule &module) {
     module = ObjModule{};
     module.file = file_name;
     Reader reader(file_name, module);

@@ -11,7 +11,8 @@
 // Reads `text`, the contents of the object file `file_name`. Returns "" when it is sound, else
 // the message (without the "kavlink: error: " lead) naming the file and, where there is one,
 // the line.
-std::string read_object_text(const std::string &file_name, std::string_view text, ObjModule &module);
+std::string read_object_text(const std::string &file_name, std::string_view text,
+                             ObjModule &module);
 
 // Opens and reads the file; a file that cannot be read gives its message the same way.
 std::string read_object_file(const std::string &file_name, ObjModule &module);

@@ -66,14 +66,16 @@ struct Loader {
         if (known && (entry.mode & RELOC_PCR) && kept == 1) {
             const int offset = static_cast<std::int16_t>(value);
             if (offset < -128 || offset > 127)
-                link_error(link.diag, format_text(MSG_PCR_RANGE, obj().name.c_str(), area_name(part).c_str(),
-                                                  static_cast<unsigned>(where), offset,
-                                                  target_text(entry, target).c_str()));
+                link_error(link.diag,
+                           format_text(MSG_PCR_RANGE, obj().name.c_str(), area_name(part).c_str(),
+                                       static_cast<unsigned>(where), offset,
+                                       target_text(entry, target).c_str()));
         }
         if (known && (entry.mode & RELOC_PAGE) && (value & 0xFF00) != page)
-            link_error(link.diag, format_text(MSG_DIRECT_PAGE, obj().name.c_str(), area_name(part).c_str(),
-                                              static_cast<unsigned>(where), static_cast<unsigned>(value),
-                                              static_cast<unsigned>(page)));
+            link_error(link.diag,
+                       format_text(MSG_DIRECT_PAGE, obj().name.c_str(), area_name(part).c_str(),
+                                   static_cast<unsigned>(where), static_cast<unsigned>(value),
+                                   static_cast<unsigned>(page)));
         value = apply_gmode(obj().gmodes[entry.gmode], value, field);
         if (select) {
             out.push_back(static_cast<std::uint8_t>(value >> (8 * (entry.mode & RELOC_SIZE))));
@@ -86,12 +88,14 @@ struct Loader {
 
     // Where a byte meets one loaded before: overlaid parts (and a part that loads an address
     // twice) leave the later byte, with a warning when it differs; anything else is a clash.
-    void meet(ImagePage &page_store, std::size_t slot, int part, std::uint8_t byte, std::uint32_t address) {
+    void meet(ImagePage &page_store, std::size_t slot, int part, std::uint8_t byte,
+              std::uint32_t address) {
         const int earlier = page_store.owner[slot] - 1;
         const AreaPart &now = link.parts[static_cast<std::size_t>(part)];
         const AreaPart &then = link.parts[static_cast<std::size_t>(earlier)];
         const LinkArea &area = link.areas[static_cast<std::size_t>(now.area)];
-        const bool overlay = earlier == part || (now.area == then.area && (area.overlaid || area.absolute));
+        const bool overlay =
+            earlier == part || (now.area == then.area && (area.overlaid || area.absolute));
         if (overlay && page_store.bytes[slot] == byte)
             return;
         if (!reported.insert({earlier, part}).second)
@@ -99,13 +103,14 @@ struct Loader {
         const std::string &bank = link.banks[static_cast<std::size_t>(area.bank)].name;
         const std::string &module_then = link.modules[static_cast<std::size_t>(then.module)].name;
         if (overlay)
-            link_warning(link.diag,
-                         format_text(MSG_OVERLAY_DIFFERS, bank.c_str(), static_cast<unsigned>(address),
-                                     obj().name.c_str(), module_then.c_str(), area.name.c_str()));
+            link_warning(link.diag, format_text(MSG_OVERLAY_DIFFERS, bank.c_str(),
+                                                static_cast<unsigned>(address), obj().name.c_str(),
+                                                module_then.c_str(), area.name.c_str()));
         else
-            link_error(link.diag, format_text(MSG_OVERLAP, bank.c_str(), static_cast<unsigned>(address),
-                                              link.areas[static_cast<std::size_t>(then.area)].name.c_str(),
-                                              module_then.c_str(), area.name.c_str(), obj().name.c_str()));
+            link_error(link.diag,
+                       format_text(MSG_OVERLAP, bank.c_str(), static_cast<unsigned>(address),
+                                   link.areas[static_cast<std::size_t>(then.area)].name.c_str(),
+                                   module_then.c_str(), area.name.c_str(), obj().name.c_str()));
     }
 
     void load(int part, std::uint32_t address) {
@@ -116,8 +121,9 @@ struct Loader {
             const std::uint32_t at = address + static_cast<std::uint32_t>(k);
             if (at > 0xFFFF) {
                 if (reported_past_end.insert(part).second)
-                    link_error(link.diag, format_text(MSG_LOAD_PAST_END, obj().name.c_str(),
-                                                      area.name.c_str(), static_cast<unsigned>(at)));
+                    link_error(link.diag,
+                               format_text(MSG_LOAD_PAST_END, obj().name.c_str(), area.name.c_str(),
+                                           static_cast<unsigned>(at)));
                 return;
             }
             ImagePage &page_store = page_for(image, at);
@@ -166,9 +172,10 @@ struct Loader {
         if (value & 0xFF) {
             const AreaPart &part = part_of(record.area);
             const std::uint32_t location = static_cast<std::uint32_t>(text[0] << 8 | text[1]);
-            link_error(link.diag, format_text(MSG_PAGE_BOUNDARY, obj().name.c_str(), area_name(part).c_str(),
-                                              static_cast<unsigned>((part.start + location) & 0xFFFF),
-                                              static_cast<unsigned>(value)));
+            link_error(link.diag,
+                       format_text(MSG_PAGE_BOUNDARY, obj().name.c_str(), area_name(part).c_str(),
+                                   static_cast<unsigned>((part.start + location) & 0xFFFF),
+                                   static_cast<unsigned>(value)));
         }
         page = value & 0xFF00;
     }

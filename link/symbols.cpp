@@ -37,9 +37,10 @@ void define_module_symbols(LinkState &link) {
             global.value = defined_value(link, m, symbol);
             global.module = static_cast<int>(m);
             if (symbol.area >= 0)
-                global.area = link.parts[static_cast<std::size_t>(
-                                             link.links[m].part[static_cast<std::size_t>(symbol.area)])]
-                                  .area;
+                global.area =
+                    link.parts[static_cast<std::size_t>(
+                                   link.links[m].part[static_cast<std::size_t>(symbol.area)])]
+                        .area;
             define_global(link, std::move(global));
         }
     }
@@ -80,8 +81,8 @@ void resolve_module_symbols(LinkState &link) {
         }
     }
     for (const std::string &name : undefined_order)
-        link_error(link.diag,
-                   format_text(MSG_UNDEFINED_SYMBOL, name.c_str(), undefined[name].modules.c_str()));
+        link_error(link.diag, format_text(MSG_UNDEFINED_SYMBOL, name.c_str(),
+                                          undefined[name].modules.c_str()));
 }
 
 } // namespace

@@ -51,10 +51,15 @@ void write_usage() {
 // Applies one option letter; false for a letter the program does not know.
 bool apply_option(char letter, int &radix, int &width) {
     switch (letter) {
-    case 'd': case 'D': radix = 10; return true;
-    case 'q': case 'Q': radix = 8; return true;
-    case 'x': case 'X': radix = 16; return true;
-    case '2': case '3': case '4': width = letter - '0'; return true;
+    case 'd':
+    case 'D': radix = 10; return true;
+    case 'q':
+    case 'Q': radix = 8; return true;
+    case 'x':
+    case 'X': radix = 16; return true;
+    case '2':
+    case '3':
+    case '4': width = letter - '0'; return true;
     default: return false;
     }
 }

@@ -58,11 +58,17 @@ struct ScanSettings {
 // Applies one option letter; false for a letter the program does not know.
 bool apply_option(char letter, ScanSettings &s) {
     switch (letter) {
-    case 'd': case 'D': s.radix = 10; return true;
-    case 'q': case 'Q': s.radix = 8; return true;
-    case 'x': case 'X': s.radix = 16; return true;
-    case '2': case '3': case '4': s.width = letter - '0'; return true;
-    case 'i': case 'I': s.ignore_markers = true; return true;
+    case 'd':
+    case 'D': s.radix = 10; return true;
+    case 'q':
+    case 'Q': s.radix = 8; return true;
+    case 'x':
+    case 'X': s.radix = 16; return true;
+    case '2':
+    case '3':
+    case '4': s.width = letter - '0'; return true;
+    case 'i':
+    case 'I': s.ignore_markers = true; return true;
     default: return false;
     }
 }
@@ -102,9 +108,9 @@ int main(int argc, char **argv) {
         return 3;
     }
 
-    ScanCounts counts = scan_listing(input.get(), stdout,
-                                     listing_layout(settings.radix, settings.width),
-                                     settings.ignore_markers);
+    ScanCounts counts =
+        scan_listing(input.get(), stdout, listing_layout(settings.radix, settings.width),
+                     settings.ignore_markers);
     if (counts.compared_lines == 0) {
         std::fputs("?KAVSCN-E-Invalid File Format\n\n", stdout);
         ++counts.code_errors;

@@ -107,9 +107,8 @@ int translate(const Options &options) {
         std::fputs(error.c_str(), stderr);
         return EXIT_FATAL;
     }
-    const std::string output_name = options.output_name.empty()
-                                        ? default_output_name(options.input_name)
-                                        : options.output_name;
+    const std::string output_name =
+        options.output_name.empty() ? default_output_name(options.input_name) : options.output_name;
     return write_module(*image, output_name);
 }
 

@@ -47,4 +47,3 @@ inline constexpr const char *MSG_BAD_PARITY_PLACEHOLDER =
     "OS9 Initial Header Checksum not correct.\r\n";
 inline constexpr const char *MSG_BAD_CRC_PLACEHOLDER = "OS9 Initial Module CRC not correct.\r\n";
 inline constexpr const char *MSG_CRC_FAILED = "Error Calculating OS9 CRC.\r\n";
-

@@ -27,9 +27,12 @@ int main(int argc, char **argv) {
             out.write(block.data(), static_cast<std::streamsize>(block.size()));
     }
     const std::string pattern = (dir / "piece.bin").string();
-    std::vector<char *> args = {const_cast<char *>(program.c_str()), const_cast<char *>("-q"),
-                                const_cast<char *>("-4"), const_cast<char *>(input.c_str()),
-                                const_cast<char *>(pattern.c_str()), nullptr};
+    std::vector<char *> args = {const_cast<char *>(program.c_str()),
+                                const_cast<char *>("-q"),
+                                const_cast<char *>("-4"),
+                                const_cast<char *>(input.c_str()),
+                                const_cast<char *>(pattern.c_str()),
+                                nullptr};
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
     if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, args.data(), environ) != 0)

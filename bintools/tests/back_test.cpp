@@ -40,8 +40,7 @@ TEST(Back, WritesTheBytesBackwardsElevenToALine) {
         {"three bytes", "\x01\x02\x03", "\n\tDB 3, 2, 1"},
         {"0xFF is unsigned", "\xff\x80\x7f", "\n\tDB 127, 128, 255"},
         {"eleven", bytes_1_to(11), "\n\tDB 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1\t; 11 "},
-        {"twelve", bytes_1_to(12),
-         "\n\tDB 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2\t; 11 \n\tDB 1"},
+        {"twelve", bytes_1_to(12), "\n\tDB 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2\t; 11 \n\tDB 1"},
         {"twenty-two", bytes_1_to(22),
          "\n\tDB 22, 21, 20, 19, 18, 17, 16, 15, 14, 13, 12\t; 11 "
          "\n\tDB 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1\t; 22 "},
@@ -66,9 +65,11 @@ TEST(Back, AcceptsUpTo99998Bytes) {
     EXPECT_EQ(r.status, 0);
     const std::string out = read_file(dir / "ok.asm");
     // 99,998 = 9,090 * 11 + 8: full lines up to the comment for 99,990, then eight values.
-    EXPECT_TRUE(out.ends_with("7\t; 99990 \n\tDB 7, 7, 7, 7, 7, 7, 7, 7")) << out.substr(out.size() - 60);
+    EXPECT_TRUE(out.ends_with("7\t; 99990 \n\tDB 7, 7, 7, 7, 7, 7, 7, 7"))
+        << out.substr(out.size() - 60);
     std::size_t lines = 0;
-    for (std::size_t at = out.find("\n\tDB "); at != std::string::npos; at = out.find("\n\tDB ", at + 1))
+    for (std::size_t at = out.find("\n\tDB "); at != std::string::npos;
+         at = out.find("\n\tDB ", at + 1))
         ++lines;
     EXPECT_EQ(lines, 9'091u);
 
@@ -95,7 +96,9 @@ TEST(Back, RefusalsAndFileErrors) {
         {"three arguments", {"in.bin", "a", "b"}, 0, "Usage: back <infile> <outfile>\n"},
         {"same name", {"in.bin", "in.bin"}, 1, "<infile> == <outfile>, NOT ALLOWED\n"},
         {"missing input", {"none.bin", "out.asm"}, 2, "A file error occured with none.bin!\n"},
-        {"output in a missing directory", {"in.bin", "no/dir/out.asm"}, 2,
+        {"output in a missing directory",
+         {"in.bin", "no/dir/out.asm"},
+         2,
          "A file error occured with no/dir/out.asm!\n"},
         {"input that cannot be read", {"sub", "out.asm"}, 2, "A file error occured with sub!\n"},
     };

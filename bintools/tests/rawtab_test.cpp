@@ -20,9 +20,9 @@ RunResult run_rawtab(const TempDir &dir, const std::vector<std::string> &args) {
 std::string console(const std::string &in, const std::string &out, const std::string &label,
                     std::size_t length, int lines) {
     const std::string n = std::to_string(length);
-    return BANNER + "input file: " + in + "\ninput file length: " + n + " bytes\noutput file: " +
-           out + "\nsoundfx label: " + label + "\nbytes read: " + n + "\nWriting file " + out +
-           "\nlines written: " + std::to_string(lines) + "\n";
+    return BANNER + "input file: " + in + "\ninput file length: " + n +
+           " bytes\noutput file: " + out + "\nsoundfx label: " + label + "\nbytes read: " + n +
+           "\nWriting file " + out + "\nlines written: " + std::to_string(lines) + "\n";
 }
 
 std::string counting_bytes(int n) {
@@ -84,11 +84,15 @@ TEST(Rawtab, FailuresEndWithMinusOne) {
         {"no arguments", {}, 255, BANNER + "Missing parameters.\n"},
         {"two arguments", {"fx.bin", "fx.asm"}, 255, BANNER + "Missing parameters.\n"},
         {"four arguments", {"fx.bin", "fx.asm", "l", "x"}, 255, BANNER + "Missing parameters.\n"},
-        {"missing input", {"none.bin", "fx.asm", "l"}, 255,
+        {"missing input",
+         {"none.bin", "fx.asm", "l"},
+         255,
          BANNER + "input file: none.bin\nUnable to open file none.bin\n"},
         {"empty input", {"empty.bin", "fx.asm", "l"}, 255, BANNER + "input file: empty.bin\n"},
         {"directory as input", {"sub", "fx.asm", "l"}, 255, ""}, // checked below
-        {"output cannot be opened", {"fx.bin", "no/dir/fx.asm", "l"}, 255,
+        {"output cannot be opened",
+         {"fx.bin", "no/dir/fx.asm", "l"},
+         255,
          BANNER + "input file: fx.bin\ninput file length: 3 bytes\noutput file: no/dir/fx.asm\n"
                   "soundfx label: l\nbytes read: 3\nWriting file no/dir/fx.asm\n"
                   "Unable to open output file no/dir/fx.asm\nlines written: 0\n"},

@@ -14,7 +14,19 @@ namespace {
 constexpr std::size_t IMAGE = 262144;
 constexpr std::size_t BANK = 32768;
 
-enum Input { MIXED, ZEROS, RANDOM, TEXT, CODE, ALPHABET2, ALPHABET4, ZERO_RUNS_WITH_MARKS, SPARSE_PIXELS, SPARSE, PERIOD_4096 };
+enum Input {
+    MIXED,
+    ZEROS,
+    RANDOM,
+    TEXT,
+    CODE,
+    ALPHABET2,
+    ALPHABET4,
+    ZERO_RUNS_WITH_MARKS,
+    SPARSE_PIXELS,
+    SPARSE,
+    PERIOD_4096
+};
 
 Bytes make_input(int kind) {
     switch (kind) {
@@ -51,8 +63,9 @@ Bytes make_input(int kind) {
 }
 
 const char *name_of(int kind) {
-    static const char *names[] = {"mixed",     "zeros",     "random", "text", "code", "alphabet2", "alphabet4",
-                                  "zero_runs_with_marks", "sparse_pixels", "sparse", "period4096"};
+    static const char *names[] = {"mixed",         "zeros",     "random",    "text",
+                                  "code",          "alphabet2", "alphabet4", "zero_runs_with_marks",
+                                  "sparse_pixels", "sparse",    "period4096"};
     return names[kind];
 }
 
@@ -67,14 +80,16 @@ void fast_search(benchmark::State &state) {
         benchmark::DoNotOptimize(out.data());
     }
     state.SetBytesProcessed(std::int64_t(state.iterations() * input.size()));
-    state.SetLabel(std::string(name_of(int(state.range(0)))) + ", packed " + std::to_string(packed));
+    state.SetLabel(std::string(name_of(int(state.range(0)))) + ", packed " +
+                   std::to_string(packed));
 }
 
 void exhaustive_search(benchmark::State &state) {
     const Bytes input = make_input(int(state.range(0)));
     for (auto _ : state) {
         for (std::size_t at = 0; at < input.size(); at += BANK) {
-            Bytes bank(input.begin() + std::ptrdiff_t(at), input.begin() + std::ptrdiff_t(at + BANK));
+            Bytes bank(input.begin() + std::ptrdiff_t(at),
+                       input.begin() + std::ptrdiff_t(at + BANK));
             benchmark::DoNotOptimize(dzip_exhaustive(bank).data());
         }
     }
@@ -84,8 +99,12 @@ void exhaustive_search(benchmark::State &state) {
 
 // The machine is shared, so the fastest of several repetitions is the figure to compare: the
 // "min" row gives its time, the "max" row its bytes per second.
-double fastest(const std::vector<double> &times) { return *std::min_element(times.begin(), times.end()); }
-double highest(const std::vector<double> &rates) { return *std::max_element(rates.begin(), rates.end()); }
+double fastest(const std::vector<double> &times) {
+    return *std::min_element(times.begin(), times.end());
+}
+double highest(const std::vector<double> &rates) {
+    return *std::max_element(rates.begin(), rates.end());
+}
 
 } // namespace
 

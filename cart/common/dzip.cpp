@@ -79,7 +79,8 @@ struct Workspace {
 
     void clear() {
         next_base = 0;
-        for (Chains *chains : {&long_chains, &middle_chains, &quad_chains, &short_chains, &stretch_ends}) {
+        for (Chains *chains :
+             {&long_chains, &middle_chains, &quad_chains, &short_chains, &stretch_ends}) {
             chains->head.fill(NO_POS);
             chains->link.fill(NO_POS);
         }
@@ -105,10 +106,10 @@ struct DzipState {
     std::int32_t out_bytes = 0;
 
     Workspace *work = nullptr;
-    std::int32_t base = 0;          // what the tables add to a position of this bank
-    std::int32_t indexed_up_to = 0;      // positions below this are on the short chain
-    std::int32_t long_indexed_up_to = 0; // and these on the long, middle and quad ones
-    bool stretches_measured = false; // only data with stretches needs them
+    std::int32_t base = 0;                // what the tables add to a position of this bank
+    std::int32_t indexed_up_to = 0;       // positions below this are on the short chain
+    std::int32_t long_indexed_up_to = 0;  // and these on the long, middle and quad ones
+    bool stretches_measured = false;      // only data with stretches needs them
     std::size_t stretch_ends_indexed = 0; // entries of long_stretch_ends on the stretch-end chains
 };
 
@@ -270,7 +271,8 @@ std::int32_t count_match_length(const DzipState &s, std::int32_t a, std::int32_t
 
 // Keeps candidate `c` when it agrees with `pos` over more than `need` bytes; true when nothing
 // farther can beat it.
-bool try_candidate(DzipState &s, std::int32_t c, std::int32_t pos, std::int32_t need, std::int32_t longest) {
+bool try_candidate(DzipState &s, std::int32_t c, std::int32_t pos, std::int32_t need,
+                   std::int32_t longest) {
     const std::int32_t length = count_match_length(s, c, pos);
     if (length <= need)
         return false;
@@ -282,7 +284,8 @@ bool try_candidate(DzipState &s, std::int32_t c, std::int32_t pos, std::int32_t 
 // Walks a chain outwards from `cand`, taking a candidate when it is longer than the best so far
 // and at least PREFIX bytes long; stops once the best is `longest` bytes.
 template <std::int32_t PREFIX>
-void walk_plain(DzipState &s, const Chains &chains, std::int32_t pos, std::int32_t cand, std::int32_t longest) {
+void walk_plain(DzipState &s, const Chains &chains, std::int32_t pos, std::int32_t cand,
+                std::int32_t longest) {
     const std::int32_t window_start = std::max(pos - DZIP_MAX_DISTANCE, 0);
     std::int32_t need = std::max(s.match_length, PREFIX - 1);
     for (; cand >= window_start; cand = next_of(s, chains, cand)) {
@@ -303,7 +306,9 @@ void index_stretch_ends_up_to(DzipState &s, std::int32_t pos) {
     for (; next < w.long_stretch_ends.size() && w.long_stretch_ends[next] <= pos; ++next) {
         const std::int32_t end = w.long_stretch_ends[next];
         if (end >= pos - DZIP_MAX_DISTANCE)
-            add(w.stretch_ends, hash_of(std::uint64_t(s.map[end - 1]) | std::uint64_t(s.map[end]) << 8), s.base + end);
+            add(w.stretch_ends,
+                hash_of(std::uint64_t(s.map[end - 1]) | std::uint64_t(s.map[end]) << 8),
+                s.base + end);
     }
 }
 
@@ -317,8 +322,8 @@ void longest_after_stretch(DzipState &s, std::int32_t pos, std::int32_t r, std::
     const std::uint8_t z = s.map[pos];
     const std::uint8_t y = s.map[pos + r];
     const Chains &ends = w.stretch_ends;
-    for (std::int32_t end = head_of(s, ends, std::uint64_t(z) | std::uint64_t(y) << 8); end - r >= window_start;
-         end = next_of(s, ends, end)) {
+    for (std::int32_t end = head_of(s, ends, std::uint64_t(z) | std::uint64_t(y) << 8);
+         end - r >= window_start; end = next_of(s, ends, end)) {
         const std::int32_t c = end - r;
         if (s.map[end] != y || s.map[end - 1] != z || c < w.stretch_start[std::size_t(end - 1)])
             continue; // another pair with the same hash, or a stretch shorter than r
@@ -335,7 +340,8 @@ void longest_after_stretch(DzipState &s, std::int32_t pos, std::int32_t r, std::
 // be best, and nearest among equals, is e - r kept within the part of the stretch in reach.
 // Candidates longer than r are looked up apart, so the walk itself only ever needs r bytes.
 template <std::int32_t PREFIX>
-void walk_stretches(DzipState &s, const Chains &chains, std::int32_t pos, std::int32_t cand, std::int32_t longest) {
+void walk_stretches(DzipState &s, const Chains &chains, std::int32_t pos, std::int32_t cand,
+                    std::int32_t longest) {
     if (!s.stretches_measured)
         measure_stretches(s);
     const Workspace &w = *s.work;
@@ -370,12 +376,14 @@ void walk_stretches(DzipState &s, const Chains &chains, std::int32_t pos, std::i
 // Walks the chain of the first PREFIX bytes of `pos` (`key` holds them), if a match that long
 // can be `longest`.
 template <std::int32_t PREFIX>
-void walk_whole_chain(DzipState &s, const Chains &chains, std::int32_t pos, std::uint64_t key, std::int32_t longest) {
+void walk_whole_chain(DzipState &s, const Chains &chains, std::int32_t pos, std::uint64_t key,
+                      std::int32_t longest) {
     if (longest < PREFIX)
         return;
     const std::uint64_t prefix = key & prefix_mask(PREFIX);
     const std::int32_t cand = head_of(s, chains, prefix);
-    const bool equal_prefix = prefix == ((key & 0xFF) * 0x0101010101010101ull & prefix_mask(PREFIX));
+    const bool equal_prefix =
+        prefix == ((key & 0xFF) * 0x0101010101010101ull & prefix_mask(PREFIX));
     if (equal_prefix)
         walk_stretches<PREFIX>(s, chains, pos, cand, longest);
     else
@@ -385,7 +393,8 @@ void walk_whole_chain(DzipState &s, const Chains &chains, std::int32_t pos, std:
 // The nearest position on a chain that really shares PREFIX bytes with `pos`, or NO_POS: a chain
 // holds every such position and, newest first, the nearest comes first.
 template <std::int32_t PREFIX>
-std::int32_t nearest_on_chain(const DzipState &s, const Chains &chains, std::int32_t pos, std::uint64_t key) {
+std::int32_t nearest_on_chain(const DzipState &s, const Chains &chains, std::int32_t pos,
+                              std::uint64_t key) {
     const std::int32_t window_start = std::max(pos - DZIP_MAX_DISTANCE, 0);
     for (std::int32_t cand = head_of(s, chains, key & prefix_mask(PREFIX)); cand >= window_start;
          cand = next_of(s, chains, cand))
@@ -403,8 +412,10 @@ void find_match(DzipState &s, std::int32_t pos) {
         const std::uint64_t key = prefix_key(s, pos);
         // A 3-byte match starts with a byte pair, so when the nearest pair is out of reach the
         // chain is not worth walking; in data that seldom repeats it mostly is.
-        const bool pair_in_reach = w.last_pair[key & 0xFFFF] - s.base >= std::max(pos - DZIP_MAX_DISTANCE, 0);
-        const std::int32_t nearest = pair_in_reach ? nearest_on_chain<SHORT_PREFIX>(s, w.short_chains, pos, key) : NO_POS;
+        const bool pair_in_reach =
+            w.last_pair[key & 0xFFFF] - s.base >= std::max(pos - DZIP_MAX_DISTANCE, 0);
+        const std::int32_t nearest =
+            pair_in_reach ? nearest_on_chain<SHORT_PREFIX>(s, w.short_chains, pos, key) : NO_POS;
         if (nearest != NO_POS) {
             const std::int32_t nearest_length = count_match_length(s, nearest, pos);
             if (nearest_length == limit) {
@@ -418,7 +429,8 @@ void find_match(DzipState &s, std::int32_t pos) {
             walk_whole_chain<LONG_PREFIX>(s, w.long_chains, pos, key, limit);
             if (s.match_length != 0)
                 return;
-            walk_whole_chain<MIDDLE_PREFIX>(s, w.middle_chains, pos, key, std::min(limit, LONG_PREFIX - 1));
+            walk_whole_chain<MIDDLE_PREFIX>(s, w.middle_chains, pos, key,
+                                            std::min(limit, LONG_PREFIX - 1));
             if (s.match_length != 0)
                 return;
             // Nothing reaches 5 bytes: the nearest 4-byte match, if any, is the best, else the
@@ -436,7 +448,8 @@ void find_match(DzipState &s, std::int32_t pos) {
         }
     }
     if (limit >= 2 && s.run_length == 0) {
-        const std::int32_t nearest = w.last_pair[std::size_t(s.map[pos] | s.map[pos + 1] << 8)] - s.base;
+        const std::int32_t nearest =
+            w.last_pair[std::size_t(s.map[pos] | s.map[pos + 1] << 8)] - s.base;
         if (nearest >= std::max(pos - DZIP_SHORT_DISTANCE, 0)) {
             s.match_length = 2;
             s.match_offset = nearest - pos;

@@ -19,7 +19,9 @@ constexpr std::int32_t DZIP_MAX_MATCH = 256;
 constexpr std::int32_t DZIP_MAX_RUN = 128;
 
 // Most bytes `mydzip` can write for `size` input bytes: one extra byte per literal run.
-constexpr std::int32_t dzip_bound(std::int32_t size) { return size + (size + DZIP_MAX_RUN - 1) / DZIP_MAX_RUN; }
+constexpr std::int32_t dzip_bound(std::int32_t size) {
+    return size + (size + DZIP_MAX_RUN - 1) / DZIP_MAX_RUN;
+}
 
 // Compresses `size` bytes of `in` into `out`, which must have room for dzip_bound(size) bytes,
 // and returns the number of bytes written (0 for a size of 0 or below). Matches never reach

@@ -51,14 +51,10 @@ DzipDecodeResult dzip_decode(const std::uint8_t *stream, std::size_t size, std::
 
 const char *dzip_decode_message(DzipDecodeStatus status) {
     switch (status) {
-    case DzipDecodeStatus::ok:
-        return "ok";
-    case DzipDecodeStatus::truncated_token:
-        return "stream ends inside a token";
-    case DzipDecodeStatus::distance_too_far:
-        return "match reaches before the bank start";
-    case DzipDecodeStatus::output_too_long:
-        return "decodes to more bytes than a bank holds";
+    case DzipDecodeStatus::ok: return "ok";
+    case DzipDecodeStatus::truncated_token: return "stream ends inside a token";
+    case DzipDecodeStatus::distance_too_far: return "match reaches before the bank start";
+    case DzipDecodeStatus::output_too_long: return "decodes to more bytes than a bank holds";
     }
     return "unknown fault";
 }

@@ -9,7 +9,7 @@
 
 enum class DzipDecodeStatus {
     ok,
-    truncated_token, // the stream ends inside a token or a literal run
+    truncated_token,  // the stream ends inside a token or a literal run
     distance_too_far, // a match reaches before the first byte of the bank
     output_too_long,  // the bank decodes to more than the limit
 };

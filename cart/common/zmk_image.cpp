@@ -25,7 +25,6 @@ constexpr const char *MSG_IMAGE_TOO_LARGE = "error: rom image %s is %llu bytes, 
 constexpr const char *MSG_IMAGE_TOO_LARGE_STREAM = "error: rom image %s is more than %llu bytes\n";
 constexpr const char *MSG_IMAGE_EMPTY = "error: rom image %s is empty (0 bytes)\n";
 
-
 // Types 8 and 10 keep the first 48 KB of every 64 KB of the ROM: the first 32 KB of each 64 KB
 // becomes a bank of its own, in order, and the 16 KB pieces that follow are paired into banks.
 struct Move {
@@ -171,15 +170,15 @@ PreparedImage prepare_cart_bytes(std::vector<std::uint8_t> image, std::uint16_t 
     for (std::size_t offset = 0; offset < image_size; offset += ZMK_BANK_SIZE) {
         std::size_t bank_input = std::min<std::size_t>(image_size - offset, ZMK_BANK_SIZE);
         StoredBank bank = store_bank(image.data() + offset, bank_input);
-        result.lines.push_back(format_text(MSG_BANK, unsigned(result.banks.size() + 1), unsigned(bank.crc),
-                                           int(bank.bytes.size())));
+        result.lines.push_back(format_text(MSG_BANK, unsigned(result.banks.size() + 1),
+                                           unsigned(bank.crc), int(bank.bytes.size())));
         zmk_size += std::uint32_t(bank.bytes.size());
         result.banks.push_back(std::move(bank));
     }
     result.header = build_header(type, result.banks);
     result.zmk_size = zmk_size + std::uint32_t(result.header.size());
-    result.lines.push_back(format_text(MSG_SUMMARY, int(image_size), int(result.banks.size()),
-                                       int(result.zmk_size)));
+    result.lines.push_back(
+        format_text(MSG_SUMMARY, int(image_size), int(result.banks.size()), int(result.zmk_size)));
     return result;
 }
 

@@ -23,26 +23,19 @@ constexpr int EXIT_BAD_SIZE = 255;
 
 int preparation_exit_status(PrepareStatus status) {
     switch (status) {
-    case PrepareStatus::ok:
-        return EXIT_DONE;
-    case PrepareStatus::usage:
-        return EXIT_USAGE;
-    case PrepareStatus::cannot_open:
-        return EXIT_CANNOT_OPEN_IMAGE;
-    case PrepareStatus::bad_size:
-        return EXIT_BAD_SIZE;
+    case PrepareStatus::ok: return EXIT_DONE;
+    case PrepareStatus::usage: return EXIT_USAGE;
+    case PrepareStatus::cannot_open: return EXIT_CANNOT_OPEN_IMAGE;
+    case PrepareStatus::bad_size: return EXIT_BAD_SIZE;
     }
     return EXIT_USAGE;
 }
 
 int upload_exit_status(UploadResult result) {
     switch (result) {
-    case UploadResult::done:
-        return EXIT_DONE;
-    case UploadResult::no_connection:
-        return EXIT_NO_CONNECTION;
-    case UploadResult::failed:
-        return EXIT_UPLOAD_FAILED;
+    case UploadResult::done: return EXIT_DONE;
+    case UploadResult::no_connection: return EXIT_NO_CONNECTION;
+    case UploadResult::failed: return EXIT_UPLOAD_FAILED;
     }
     return EXIT_UPLOAD_FAILED;
 }

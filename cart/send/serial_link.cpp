@@ -45,13 +45,10 @@ bool speed_for_baud(int baud, speed_t &speed) {
 
 std::string open_failure_reason(int error) {
     switch (error) {
-    case ENOENT:
-        return REASON_MISSING;
+    case ENOENT: return REASON_MISSING;
     case EACCES:
-    case EPERM:
-        return REASON_NO_PERMISSION;
-    default:
-        return format_text(REASON_CANNOT_OPEN, std::strerror(error));
+    case EPERM: return REASON_NO_PERMISSION;
+    default: return format_text(REASON_CANNOT_OPEN, std::strerror(error));
     }
 }
 

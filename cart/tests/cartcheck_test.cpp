@@ -16,7 +16,8 @@ using kav_test::write_file;
 
 std::string text(const Bytes &bytes) { return std::string(bytes.begin(), bytes.end()); }
 
-kav_test::RunResult run_in(const TempDir &dir, const char *program, const std::vector<std::string> &args) {
+kav_test::RunResult run_in(const TempDir &dir, const char *program,
+                           const std::vector<std::string> &args) {
     kav_test::RunOptions options;
     options.cwd = dir.path;
     options.stdin_closed = true;
@@ -50,10 +51,12 @@ TEST(Cartcheck, RoundTripThroughCartpack) {
         {"raw bank then a short raw bank", "0", text(without_repeats(32768)) + short_raw,
          text(without_repeats(32768)) + short_raw + std::string(32768 - 32600, '\0')},
         {"type 8", "8", p.substr(0, 0x20000),
-         p.substr(0x00000, 0x8000) + p.substr(0x10000, 0x8000) + p.substr(0x08000, 0x4000) + p.substr(0x18000, 0x4000)},
+         p.substr(0x00000, 0x8000) + p.substr(0x10000, 0x8000) + p.substr(0x08000, 0x4000) +
+             p.substr(0x18000, 0x4000)},
         {"type 10", "10", p,
-         p.substr(0x00000, 0x8000) + p.substr(0x10000, 0x8000) + p.substr(0x20000, 0x8000) + p.substr(0x30000, 0x8000) +
-             p.substr(0x08000, 0x4000) + p.substr(0x28000, 0x4000) + p.substr(0x18000, 0x4000) + p.substr(0x38000, 0x4000)},
+         p.substr(0x00000, 0x8000) + p.substr(0x10000, 0x8000) + p.substr(0x20000, 0x8000) +
+             p.substr(0x30000, 0x8000) + p.substr(0x08000, 0x4000) + p.substr(0x28000, 0x4000) +
+             p.substr(0x18000, 0x4000) + p.substr(0x38000, 0x4000)},
     };
     for (const Case &c : cases) {
         TempDir dir;
@@ -66,7 +69,8 @@ TEST(Cartcheck, RoundTripThroughCartpack) {
                                  std::to_string((c.rom.size() + 32767) / 32768) + ", zmk-size " +
                                  std::to_string(read_file(dir / "CART.ZMK").size()) + ": ok\n"),
                   std::string::npos)
-            << c.what << "\n" << check.out;
+            << c.what << "\n"
+            << check.out;
         EXPECT_TRUE(read_file(dir / "rom.out") == c.rom) << c.what;
     }
 }
@@ -93,7 +97,10 @@ TEST(Cartcheck, FaultsUsageAndFiles) {
         {"no arguments", {}, 1, "usage: cartcheck CART.ZMK [rom-out]\n"},
         {"missing image", {"none.zmk"}, 2, "// ERROR: unable to open none.zmk\n"},
         {"directory as image", {"."}, 2, "// ERROR: unable to open .\n"},
-        {"damaged bank", {"damaged.zmk", "rom.out"}, 3, "// ERROR: faults found, rom.out not written\n"},
+        {"damaged bank",
+         {"damaged.zmk", "rom.out"},
+         3,
+         "// ERROR: faults found, rom.out not written\n"},
         {"damaged bank crc", {"damaged.zmk"}, 3, ": ERROR: crc mismatch"},
         {"cut file", {"cut.zmk"}, 3, "ERROR: truncated, "},
         {"megabyte of garbage", {"garbage.zmk"}, 3, "// ERROR: bad magic, not a cartridge image\n"},

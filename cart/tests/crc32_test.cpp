@@ -38,7 +38,8 @@ TEST(Crc32, SeedContinuesEarlierData) {
         EXPECT_EQ(crc_of(seed, ""), seed) << "empty area returns the seed";
     const std::string whole = "ZMKB cartridge bank bytes \x01\x02\xff";
     for (std::size_t cut = 0; cut <= whole.size(); ++cut)
-        EXPECT_EQ(crc_of(crc_of(0, whole.substr(0, cut)), whole.substr(cut)), crc_of(0, whole)) << cut;
+        EXPECT_EQ(crc_of(crc_of(0, whole.substr(0, cut)), whole.substr(cut)), crc_of(0, whole))
+            << cut;
     EXPECT_EQ(crc_of(0x5A4D4B42u, "123456789"), 0xC7AEF334u);
     // The bank CRC seed is the magic read as a number, not the CRC of the magic.
     EXPECT_NE(crc_of(0x5A4D4B42u, "123456789"), crc_of(0, "ZMKB123456789"));

@@ -47,8 +47,8 @@ Bytes small_alphabet(std::size_t size, unsigned alphabet, std::uint32_t seed) {
 
 Bytes text_like(std::size_t size, std::uint32_t seed) {
     static const std::array<const char *, 16> words = {
-        "lda", "sta", "loop", "the", "cartridge", "bank", "jsr", "print", "error:", "score",
-        "player", "#$20", "ldx", "rts", "beq", "level"};
+        "lda",    "sta",   "loop",   "the",  "cartridge", "bank", "jsr", "print",
+        "error:", "score", "player", "#$20", "ldx",       "rts",  "beq", "level"};
     Rng rng(seed);
     Bytes out;
     while (out.size() < size) {
@@ -69,13 +69,19 @@ Bytes code_like(std::size_t size, std::uint32_t seed) {
     while (out.size() < size) {
         std::uint16_t address = addresses[pick(rng, addresses.size())];
         switch (pick(rng, 7)) {
-        case 0: out.insert(out.end(), {0x86, std::uint8_t(pick(rng, 16))}); break;         // lda #
-        case 1: out.insert(out.end(), {0xB7, std::uint8_t(address >> 8), std::uint8_t(address)}); break; // sta
-        case 2: out.insert(out.end(), {0xBD, std::uint8_t(address >> 8), std::uint8_t(address)}); break; // jsr
-        case 3: out.insert(out.end(), {0x8E, std::uint8_t(address >> 8), std::uint8_t(address)}); break; // ldx #
-        case 4: out.push_back(0x39); break;                                                // rts
-        case 5: out.insert(out.end(), {0x26, std::uint8_t(0xF0 + pick(rng, 16))}); break;  // bne
-        default: out.insert(out.end(), {0xA6, 0x80}); break;                               // lda ,x+
+        case 0: out.insert(out.end(), {0x86, std::uint8_t(pick(rng, 16))}); break; // lda #
+        case 1:
+            out.insert(out.end(), {0xB7, std::uint8_t(address >> 8), std::uint8_t(address)});
+            break; // sta
+        case 2:
+            out.insert(out.end(), {0xBD, std::uint8_t(address >> 8), std::uint8_t(address)});
+            break; // jsr
+        case 3:
+            out.insert(out.end(), {0x8E, std::uint8_t(address >> 8), std::uint8_t(address)});
+            break;                                                                        // ldx #
+        case 4: out.push_back(0x39); break;                                               // rts
+        case 5: out.insert(out.end(), {0x26, std::uint8_t(0xF0 + pick(rng, 16))}); break; // bne
+        default: out.insert(out.end(), {0xA6, 0x80}); break;                              // lda ,x+
         }
     }
     out.resize(size);
@@ -106,7 +112,8 @@ Bytes without_repeats(std::size_t size) {
         de_bruijn(1, 1, a, out);
         return out;
     }();
-    return Bytes(sequence.begin(), sequence.begin() + std::ptrdiff_t(std::min(size, sequence.size())));
+    return Bytes(sequence.begin(),
+                 sequence.begin() + std::ptrdiff_t(std::min(size, sequence.size())));
 }
 
 Bytes planted_match(std::size_t size, std::size_t at, std::size_t distance, std::size_t length,

@@ -20,7 +20,8 @@ std::vector<std::uint8_t> dzip_exhaustive(const std::vector<std::uint8_t> &input
         std::int32_t best_distance = 0;
         for (std::int32_t d = 1; d <= 4096 && d <= pos; ++d) {
             std::int32_t length = 0;
-            while (length < 256 && length < remaining && input[pos - d + length] == input[pos + length])
+            while (length < 256 && length < remaining &&
+                   input[pos - d + length] == input[pos + length])
                 ++length;
             if (length > best_length) {
                 best_length = length;
@@ -28,8 +29,9 @@ std::vector<std::uint8_t> dzip_exhaustive(const std::vector<std::uint8_t> &input
             }
         }
         const bool pending = !run.empty();
-        const bool take = (best_distance <= 128 && (best_length >= 3 || (best_length == 2 && !pending))) ||
-                          best_length >= 4 || (best_length == 3 && !pending);
+        const bool take =
+            (best_distance <= 128 && (best_length >= 3 || (best_length == 2 && !pending))) ||
+            best_length >= 4 || (best_length == 3 && !pending);
         if (take) {
             dump_run();
             const std::int32_t o = -best_distance;

@@ -65,7 +65,8 @@ TEST(Dzip, SmallStreamsByteForByte) {
          {0x7B, 0x41, 0x42, 0x43, 0x41, 0x42}},
         {"two equal bytes: the second is too short to match", {0x07, 0x07}, {0x7E, 0x07, 0x07}},
         {"three equal bytes: a 2-byte match after one literal stays literal",
-         {0x07, 0x07, 0x07}, {0x7D, 0x07, 0x07, 0x07}},
+         {0x07, 0x07, 0x07},
+         {0x7D, 0x07, 0x07, 0x07}},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(hex(compress(c.input)), hex(c.expected)) << c.what;
@@ -101,7 +102,8 @@ TEST(Dzip, FullBankOfZerosGives386Bytes) {
     ASSERT_EQ(packed.size(), 386u);
     EXPECT_EQ(hex(Bytes(packed.begin(), packed.begin() + 5)), "7F 00 FF FF 80 ");
     for (std::size_t token = 0; token < 127; ++token)
-        ASSERT_EQ(hex(Bytes(packed.begin() + 2 + std::ptrdiff_t(3 * token), packed.begin() + 5 + std::ptrdiff_t(3 * token))),
+        ASSERT_EQ(hex(Bytes(packed.begin() + 2 + std::ptrdiff_t(3 * token),
+                            packed.begin() + 5 + std::ptrdiff_t(3 * token))),
                   "FF FF 80 ")
             << "token " << token;
     EXPECT_EQ(hex(Bytes(packed.end() - 3, packed.end())), "FF FF 81 ");
@@ -148,7 +150,8 @@ TEST(Dzip, TokenFormsAtTheirLimits) {
         // The literal runs before the match take distance + ceil(distance / 128) bytes.
         std::size_t at = c.distance + (c.distance + 127) / 128;
         ASSERT_GE(packed.size(), at + c.token.size());
-        EXPECT_EQ(hex(Bytes(packed.begin() + std::ptrdiff_t(at), packed.begin() + std::ptrdiff_t(at + c.token.size()))),
+        EXPECT_EQ(hex(Bytes(packed.begin() + std::ptrdiff_t(at),
+                            packed.begin() + std::ptrdiff_t(at + c.token.size()))),
                   hex(c.token))
             << "distance " << c.distance << " length " << c.length;
         EXPECT_EQ(decode(packed), input);
@@ -170,23 +173,29 @@ TEST(Dzip, FastSearchMakesTheExhaustiveChoices) {
         cases.push_back({"runs", byte_runs(9000, seed)});
         cases.push_back({"mixed", mixed_image(12000, seed)});
         for (unsigned alphabet : {2u, 3u, 4u, 16u})
-            cases.push_back({"alphabet " + std::to_string(alphabet), small_alphabet(6000, alphabet, seed)});
+            cases.push_back(
+                {"alphabet " + std::to_string(alphabet), small_alphabet(6000, alphabet, seed)});
     }
-    for (std::size_t period : {1u, 2u, 3u, 5u, 127u, 128u, 129u, 255u, 256u, 257u, 4095u, 4096u, 4097u})
+    for (std::size_t period :
+         {1u, 2u, 3u, 5u, 127u, 128u, 129u, 255u, 256u, 257u, 4095u, 4096u, 4097u})
         cases.push_back({"period " + std::to_string(period), periodic(9000, period, 7)});
     for (std::size_t distance : {1u, 2u, 3u, 127u, 128u, 129u, 4095u, 4096u, 4097u})
         for (std::size_t length : {2u, 3u, 4u, 127u, 128u, 129u, 255u, 256u, 257u}) {
-            std::string what = "planted d" + std::to_string(distance) + " L" + std::to_string(length);
-            cases.push_back({what, planted_match(distance + 600, distance + 100, distance, length, unsigned(distance * 1000 + length))});
+            std::string what =
+                "planted d" + std::to_string(distance) + " L" + std::to_string(length);
+            cases.push_back({what, planted_match(distance + 600, distance + 100, distance, length,
+                                                 unsigned(distance * 1000 + length))});
             // The same match right after another match, where no literals are waiting.
-            Bytes after_match = concat({Bytes(300, 0x5A), planted_match(distance + 600, distance + 100, distance, length, 9)});
+            Bytes after_match =
+                concat({Bytes(300, 0x5A),
+                        planted_match(distance + 600, distance + 100, distance, length, 9)});
             cases.push_back({what + " after a match", after_match});
         }
     // A nearer, shorter match and a farther, longer (or equally long) one, around the lengths
     // where the search changes from one prefix length to another.
-    const std::pair<std::size_t, std::size_t> near_far[] = {{3, 4}, {3, 5}, {4, 5}, {4, 8}, {5, 8}, {7, 8},
-                                                            {3, 9}, {8, 9}, {5, 7}, {3, 200}, {3, 3},
-                                                            {4, 4}, {5, 5}, {8, 8}, {9, 9}};
+    const std::pair<std::size_t, std::size_t> near_far[] = {
+        {3, 4}, {3, 5},   {4, 5}, {4, 8}, {5, 8}, {7, 8}, {3, 9}, {8, 9},
+        {5, 7}, {3, 200}, {3, 3}, {4, 4}, {5, 5}, {8, 8}, {9, 9}};
     for (const auto &[near_length, far_length] : near_far)
         for (std::size_t far_distance : {129u, 3000u, 4096u}) {
             const std::size_t pos = 5000, near = pos - 60;
@@ -197,8 +206,8 @@ TEST(Dzip, FastSearchMakesTheExhaustiveChoices) {
             for (std::size_t i = 0; i < near_length; ++i)
                 input[near + i] = input[pos + i];
             input[near + near_length] = std::uint8_t(input[pos + near_length] ^ 0x02);
-            cases.push_back({"near " + std::to_string(near_length) + " far " + std::to_string(far_length) + " at " +
-                                 std::to_string(far_distance),
+            cases.push_back({"near " + std::to_string(near_length) + " far " +
+                                 std::to_string(far_length) + " at " + std::to_string(far_distance),
                              input});
         }
     // Zeros with a byte every 1 to 10 (sparse graphics), and stretches of 5 to 12 equal bytes
@@ -242,8 +251,12 @@ TEST(Dzip, FastSearchMakesTheExhaustiveChoices) {
 TEST(Dzip, EarlierBanksNeverChangeTheNextOne) {
     const Bytes bank = mixed_image(20000, 21);
     const Bytes expected = dzip_exhaustive(bank);
-    const Bytes before[] = {Bytes(32768, 0), bank, Bytes(bank.begin() + 7, bank.end()), small_alphabet(300, 2, 3),
-                            Bytes(bank.begin(), bank.begin() + 5000), random_bytes(32768, 4)};
+    const Bytes before[] = {Bytes(32768, 0),
+                            bank,
+                            Bytes(bank.begin() + 7, bank.end()),
+                            small_alphabet(300, 2, 3),
+                            Bytes(bank.begin(), bank.begin() + 5000),
+                            random_bytes(32768, 4)};
     for (const Bytes &earlier : before) {
         compress(earlier);
         ASSERT_EQ(compress(bank), expected) << "after a bank of " << earlier.size() << " bytes";
@@ -253,8 +266,8 @@ TEST(Dzip, EarlierBanksNeverChangeTheNextOne) {
 // Found by fuzzing: tiny banks compressed one after another in one process (2 zero bytes, then 3,
 // then 4) once came out as streams that did not decode, through state kept between calls.
 TEST(Dzip, TinyBanksInARowStayExact) {
-    const Bytes banks[] = {Bytes(2, 0), Bytes(3, 0), Bytes(4, 0), {0x41, 0x42}, Bytes(4, 0),
-                           {0x00, 0x00, 0x01}, Bytes(5, 0)};
+    const Bytes banks[] = {Bytes(2, 0), Bytes(3, 0),        Bytes(4, 0), {0x41, 0x42},
+                           Bytes(4, 0), {0x00, 0x00, 0x01}, Bytes(5, 0)};
     for (const Bytes &bank : banks) {
         const Bytes packed = compress(bank);
         EXPECT_EQ(packed, dzip_exhaustive(bank)) << "bank of " << bank.size() << " bytes";
@@ -270,9 +283,18 @@ TEST(DzipDecode, ReadsTokensTheCompressorNeverWrites) {
     };
     const Case cases[] = {
         {"short match of length 1", {0x7F, 0x09, 0xFF, 0x7F}, {0x09, 0x09}},
-        {"long match of length 2 at distance 1", {0x7F, 0x09, 0xFF, 0xFF, 0x7E}, {0x09, 0x09, 0x09}},
-        {"long match of length 256 overlapping", {0x7E, 0x01, 0x02, 0xFF, 0xFE, 0x80},
-         concat({{0x01, 0x02}, [] { Bytes b; for (int i = 0; i < 128; ++i) b.insert(b.end(), {0x01, 0x02}); return b; }()})},
+        {"long match of length 2 at distance 1",
+         {0x7F, 0x09, 0xFF, 0xFF, 0x7E},
+         {0x09, 0x09, 0x09}},
+        {"long match of length 256 overlapping",
+         {0x7E, 0x01, 0x02, 0xFF, 0xFE, 0x80},
+         concat({{0x01, 0x02},
+                 [] {
+                     Bytes b;
+                     for (int i = 0; i < 128; ++i)
+                         b.insert(b.end(), {0x01, 0x02});
+                     return b;
+                 }()})},
     };
     for (const Case &c : cases)
         EXPECT_EQ(decode(c.stream), c.expected) << c.what;
@@ -287,11 +309,23 @@ TEST(DzipDecode, RejectsBrokenStreams) {
     };
     const Case cases[] = {
         {"literal run cut short", {0x7D, 0x01, 0x02}, DzipDecodeStatus::truncated_token, 0},
-        {"match cut after its first byte", {0x7F, 0x01, 0xFF}, DzipDecodeStatus::truncated_token, 2},
-        {"long match cut after two bytes", {0x7F, 0x01, 0xFF, 0xFF}, DzipDecodeStatus::truncated_token, 2},
+        {"match cut after its first byte",
+         {0x7F, 0x01, 0xFF},
+         DzipDecodeStatus::truncated_token,
+         2},
+        {"long match cut after two bytes",
+         {0x7F, 0x01, 0xFF, 0xFF},
+         DzipDecodeStatus::truncated_token,
+         2},
         {"match at the very start", {0xFF, 0x7E}, DzipDecodeStatus::distance_too_far, 0},
-        {"short match reaching one byte too far", {0x7E, 0x01, 0x02, 0xFD, 0x7E}, DzipDecodeStatus::distance_too_far, 3},
-        {"long match reaching far back", {0x7F, 0x01, 0x80, 0x80, 0x7E}, DzipDecodeStatus::distance_too_far, 2},
+        {"short match reaching one byte too far",
+         {0x7E, 0x01, 0x02, 0xFD, 0x7E},
+         DzipDecodeStatus::distance_too_far,
+         3},
+        {"long match reaching far back",
+         {0x7F, 0x01, 0x80, 0x80, 0x7E},
+         DzipDecodeStatus::distance_too_far,
+         2},
     };
     for (const Case &c : cases) {
         Bytes out;
@@ -316,7 +350,8 @@ TEST(DzipDecode, StopsAtTheBankSize) {
 
     // A literal run that would pass the limit is refused as a whole.
     Bytes literals = {0x7C, 1, 2, 3, 4};
-    EXPECT_EQ(dzip_decode(literals.data(), literals.size(), 3, out).status, DzipDecodeStatus::output_too_long);
+    EXPECT_EQ(dzip_decode(literals.data(), literals.size(), 3, out).status,
+              DzipDecodeStatus::output_too_long);
 }
 
 TEST(DzipDecode, ArbitraryBytesNeverReadOrWriteOutOfBounds) {

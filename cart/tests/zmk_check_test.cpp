@@ -12,8 +12,14 @@ namespace {
 
 // Builds an image file from stored banks as given, with correct CRCs unless told otherwise.
 Bytes make_zmk(const std::vector<Bytes> &stored, std::uint16_t type = 0) {
-    Bytes file = {'Z', 'M', 'K', 'B', std::uint8_t(type >> 8), std::uint8_t(type),
-                  std::uint8_t(stored.size() >> 8), std::uint8_t(stored.size())};
+    Bytes file = {'Z',
+                  'M',
+                  'K',
+                  'B',
+                  std::uint8_t(type >> 8),
+                  std::uint8_t(type),
+                  std::uint8_t(stored.size() >> 8),
+                  std::uint8_t(stored.size())};
     for (const Bytes &bank : stored) {
         std::uint32_t crc = mycrc32(ZMK_MAGIC, bank.data(), bank.size());
         for (int shift = 24; shift >= 0; shift -= 8)
@@ -37,8 +43,9 @@ Bytes zeros_stream() {
 TEST(ZmkCheck, SoundImageLinesAndDecodedRom) {
     ZmkCheck one = check_zmk(make_zmk({{0x7F, 0x41}}, 7), false);
     EXPECT_EQ(one.faults, 0u);
-    EXPECT_EQ(one.lines, (std::vector<std::string>{"// bank 0x1, crc 0xcbe4e912, size 2, dzip 1 bytes: ok\n",
-                                                  "// romsize: 1, banks 1, zmk-size 16: ok\n"}));
+    EXPECT_EQ(one.lines,
+              (std::vector<std::string>{"// bank 0x1, crc 0xcbe4e912, size 2, dzip 1 bytes: ok\n",
+                                        "// romsize: 1, banks 1, zmk-size 16: ok\n"}));
     EXPECT_EQ(one.rom, Bytes{0x41});
 
     ZmkCheck empty = check_zmk(make_zmk({}), false);
@@ -57,8 +64,10 @@ TEST(ZmkCheck, SoundImageLinesAndDecodedRom) {
     EXPECT_EQ(check.rom, image);
     ASSERT_EQ(check.lines.size(), 5u);
     EXPECT_EQ(check.lines[0], "// bank 0x1, crc 0x551708de, size 386, dzip 32768 bytes: ok\n");
-    EXPECT_EQ(check.lines[1].substr(check.lines[1].find(", size")), ", size 32768, raw 32768 bytes: ok\n");
-    EXPECT_EQ(check.lines[4], "// romsize: 105536, banks 4, zmk-size " + std::to_string(prepared.zmk_size) + ": ok\n");
+    EXPECT_EQ(check.lines[1].substr(check.lines[1].find(", size")),
+              ", size 32768, raw 32768 bytes: ok\n");
+    EXPECT_EQ(check.lines[4], "// romsize: 105536, banks 4, zmk-size " +
+                                  std::to_string(prepared.zmk_size) + ": ok\n");
 }
 
 TEST(ZmkCheck, EveryFaultIsFoundAndNamed) {
@@ -75,23 +84,63 @@ TEST(ZmkCheck, EveryFaultIsFoundAndNamed) {
     std::vector<Case> cases = {
         {"file shorter than the header", Bytes(small.begin(), small.begin() + 5),
          "// ERROR: truncated header, 5 of 8 bytes\n"},
-        {"bank entries cut", Bytes(small.begin(), small.begin() + 15), "// ERROR: truncated header, 15 of 20 bytes\n"},
-        {"bad magic", [&] { Bytes f = small; f[3] = 'C'; return f; }(), "// ERROR: bad magic, not a cartridge image\n"},
-        {"too many banks", [&] { Bytes f = small; f[7] = 9; return f; }(), "// ERROR: 9 banks, at most 8\n"},
+        {"bank entries cut", Bytes(small.begin(), small.begin() + 15),
+         "// ERROR: truncated header, 15 of 20 bytes\n"},
+        {"bad magic",
+         [&] {
+             Bytes f = small;
+             f[3] = 'C';
+             return f;
+         }(),
+         "// ERROR: bad magic, not a cartridge image\n"},
+        {"too many banks",
+         [&] {
+             Bytes f = small;
+             f[7] = 9;
+             return f;
+         }(),
+         "// ERROR: 9 banks, at most 8\n"},
         {"last bank cut", Bytes(small.begin(), small.end() - 1),
-         "// bank 0x2, crc 0x" + [&] { char b[16]; std::snprintf(b, sizeof b, "%x", mycrc32(ZMK_MAGIC, small.data() + 22, 3)); return std::string(b); }() +
+         "// bank 0x2, crc 0x" +
+             [&] {
+                 char b[16];
+                 std::snprintf(b, sizeof b, "%x", mycrc32(ZMK_MAGIC, small.data() + 22, 3));
+                 return std::string(b);
+             }() +
              ", size 3: ERROR: truncated, 2 of 3 bytes present\n"},
-        {"bad crc", [&] { Bytes f = small; f[8] ^= 1; return f; }(), ""},
+        {"bad crc",
+         [&] {
+             Bytes f = small;
+             f[8] ^= 1;
+             return f;
+         }(),
+         ""},
         {"match before the bank start", with_header_crc_fixed({{0xFF, 0x7E}}), ""},
         {"decodes past 32768 bytes", with_header_crc_fixed({over_long}), ""},
         {"empty bank", with_header_crc_fixed({{}}), ""},
-        {"stored size above 0x8000", [&] { Bytes f = small; f[12] = 0x80; f[13] = 0x01; return f; }(), ""},
+        {"stored size above 0x8000",
+         [&] {
+             Bytes f = small;
+             f[12] = 0x80;
+             f[13] = 0x01;
+             return f;
+         }(),
+         ""},
         {"short bank before the last", with_header_crc_fixed({{0x7F, 0x41}, zeros_stream()}), ""},
         {"stream cut inside a token", with_header_crc_fixed({{0x7F, 0x41, 0xFF}}), ""},
-        {"bytes after the last bank", [&] { Bytes f = small; f.insert(f.end(), {1, 2, 3}); return f; }(),
+        {"bytes after the last bank",
+         [&] {
+             Bytes f = small;
+             f.insert(f.end(), {1, 2, 3});
+             return f;
+         }(),
          "// ERROR: 3 bytes after the last bank\n"},
     };
-    const char *faults[] = {nullptr, nullptr, nullptr, nullptr, nullptr,
+    const char *faults[] = {nullptr,
+                            nullptr,
+                            nullptr,
+                            nullptr,
+                            nullptr,
                             "ERROR: crc mismatch, the bytes give 0x",
                             "ERROR: match reaches before the bank start at stream byte 0\n",
                             "ERROR: decodes to more bytes than a bank holds at stream byte 386\n",

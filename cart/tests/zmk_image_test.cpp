@@ -15,7 +15,8 @@ Bytes unstore(const StoredBank &bank) {
     if (bank.bytes.size() == ZMK_RAW_SIZE)
         return bank.bytes;
     Bytes out;
-    EXPECT_EQ(dzip_decode(bank.bytes.data(), bank.bytes.size(), ZMK_BANK_SIZE, out).status, DzipDecodeStatus::ok);
+    EXPECT_EQ(dzip_decode(bank.bytes.data(), bank.bytes.size(), ZMK_BANK_SIZE, out).status,
+              DzipDecodeStatus::ok);
     return out;
 }
 
@@ -29,7 +30,8 @@ Bytes unstore_all(const PreparedImage &image) {
 }
 
 Bytes slice(const Bytes &bytes, std::size_t from, std::size_t length) {
-    return Bytes(bytes.begin() + std::ptrdiff_t(from), bytes.begin() + std::ptrdiff_t(from + length));
+    return Bytes(bytes.begin() + std::ptrdiff_t(from),
+                 bytes.begin() + std::ptrdiff_t(from + length));
 }
 
 void append(Bytes &to, const Bytes &more) { to.insert(to.end(), more.begin(), more.end()); }
@@ -53,13 +55,15 @@ void expect_consistent(const PreparedImage &image) {
     for (std::size_t k = 0; k < image.banks.size(); ++k) {
         const StoredBank &bank = image.banks[k];
         const std::uint8_t *entry = image.header.data() + 8 + 6 * k;
-        std::uint32_t crc = (std::uint32_t(entry[0]) << 24) | (entry[1] << 16) | (entry[2] << 8) | entry[3];
+        std::uint32_t crc =
+            (std::uint32_t(entry[0]) << 24) | (entry[1] << 16) | (entry[2] << 8) | entry[3];
         EXPECT_EQ(crc, mycrc32(ZMK_MAGIC, bank.bytes.data(), bank.bytes.size())) << "bank " << k;
         EXPECT_EQ(crc, bank.crc);
         EXPECT_EQ(entry[4] * 256u + entry[5], bank.bytes.size()) << "bank " << k;
         EXPECT_LE(bank.bytes.size(), ZMK_RAW_SIZE);
         char line[80];
-        std::snprintf(line, sizeof line, "// bank 0x%zx, crc 0x%x, size %zu\n", k + 1, bank.crc, bank.bytes.size());
+        std::snprintf(line, sizeof line, "// bank 0x%zx, crc 0x%x, size %zu\n", k + 1, bank.crc,
+                      bank.bytes.size());
         EXPECT_EQ(image.lines.at(k), line);
         total += bank.bytes.size();
     }
@@ -70,7 +74,7 @@ void expect_consistent(const PreparedImage &image) {
 TEST(ZmkImage, SmallImagesByteForByte) {
     PreparedImage one = prepare_cart_bytes({0x41}, 7, "one.bin", CartTool::pack);
     EXPECT_EQ(one.lines, (std::vector<std::string>{"// bank 0x1, crc 0xcbe4e912, size 2\n",
-                                                  "// romsize: 1, banks 1, zmk-size 16\n"}));
+                                                   "// romsize: 1, banks 1, zmk-size 16\n"}));
     EXPECT_EQ(zmk_file_bytes(one),
               (Bytes{'Z', 'M', 'K', 'B', 0, 7, 0, 1, 0xCB, 0xE4, 0xE9, 0x12, 0, 2, 0x7F, 0x41}));
 }
@@ -80,7 +84,8 @@ TEST(ZmkImage, FullImageOfZeros) {
     ASSERT_EQ(image.banks.size(), 8u);
     ASSERT_EQ(image.lines.size(), 9u);
     for (std::size_t k = 0; k < 8; ++k)
-        EXPECT_EQ(image.lines[k], "// bank 0x" + std::to_string(k + 1) + ", crc 0x551708de, size 386\n");
+        EXPECT_EQ(image.lines[k],
+                  "// bank 0x" + std::to_string(k + 1) + ", crc 0x551708de, size 386\n");
     EXPECT_EQ(image.lines[8], "// romsize: 262144, banks 8, zmk-size 3144\n");
     expect_consistent(image);
 }
@@ -114,8 +119,8 @@ TEST(ZmkImage, ShortLastBankIsStoredRawAndPadded) {
             expected_rom.resize(65536, 0);
         EXPECT_EQ(unstore_all(prepared), expected_rom) << c.last_bank;
         EXPECT_EQ(prepared.lines.back(), "// romsize: " + std::to_string(image.size()) +
-                                             ", banks 2, zmk-size " + std::to_string(8 + 12 + 386 + c.stored_size) +
-                                             "\n");
+                                             ", banks 2, zmk-size " +
+                                             std::to_string(8 + 12 + 386 + c.stored_size) + "\n");
         for (const std::string &line : prepared.lines)
             EXPECT_EQ(line.find("dzip failed"), std::string::npos);
         expect_consistent(prepared);
@@ -172,7 +177,8 @@ TEST(ZmkImage, Type10PairsTheFirstAndThirdQuarters) {
 
 TEST(ZmkImage, TypeIsTakenModulo65536) {
     Bytes image = pieces_image(0x40000);
-    PreparedImage prepared = prepare_cart_bytes(image, parse_cart_type("65546"), "t.bin", CartTool::pack);
+    PreparedImage prepared =
+        prepare_cart_bytes(image, parse_cart_type("65546"), "t.bin", CartTool::pack);
     EXPECT_EQ(prepared.type, 10);
     EXPECT_EQ(prepared.image_size, 196608u);
     EXPECT_EQ(prepared.header[4], 0);
@@ -191,7 +197,8 @@ TEST(ZmkImage, WrongSizesForTypes8And10AreRefused) {
         {8, 0, CartTool::send, "error: 3x48kb, unexpected romsize\n"},
         {8, 0x40000, CartTool::pack, "error: 3x48kb, unexpected romsize\n"},
         {10, 1000, CartTool::pack, "error: 4x48kb format, unexpected romsize: 1000 my rom.bin\n"},
-        {10, 0x20000, CartTool::pack, "error: 4x48kb format, unexpected romsize: 131072 my rom.bin\n"},
+        {10, 0x20000, CartTool::pack,
+         "error: 4x48kb format, unexpected romsize: 131072 my rom.bin\n"},
         {10, 1000, CartTool::send, "error: 4x48kb format, unexpected romsize\n"},
     };
     for (const Case &c : cases) {
@@ -215,11 +222,16 @@ TEST(ZmkImage, EmptyAndOversizedImagesAreRefused) {
     const Case cases[] = {
         {0, 0, CartTool::pack, "error: rom image my rom.bin is empty (0 bytes)\n"},
         {3, 0, CartTool::send, "error: rom image my rom.bin is empty (0 bytes)\n"},
-        {0, 0x40001, CartTool::pack, "error: rom image my rom.bin is 262145 bytes, more than 262144\n"},
-        {0, 0x40001, CartTool::send, "error: rom image my rom.bin is 262145 bytes, more than 262144\n"},
-        {10, 0x40001, CartTool::pack, "error: rom image my rom.bin is 262145 bytes, more than 262144\n"},
-        {10, 0x50000, CartTool::send, "error: rom image my rom.bin is 327680 bytes, more than 262144\n"},
-        {8, 0x40001, CartTool::pack, "error: rom image my rom.bin is 262145 bytes, more than 262144\n"},
+        {0, 0x40001, CartTool::pack,
+         "error: rom image my rom.bin is 262145 bytes, more than 262144\n"},
+        {0, 0x40001, CartTool::send,
+         "error: rom image my rom.bin is 262145 bytes, more than 262144\n"},
+        {10, 0x40001, CartTool::pack,
+         "error: rom image my rom.bin is 262145 bytes, more than 262144\n"},
+        {10, 0x50000, CartTool::send,
+         "error: rom image my rom.bin is 327680 bytes, more than 262144\n"},
+        {8, 0x40001, CartTool::pack,
+         "error: rom image my rom.bin is 262145 bytes, more than 262144\n"},
     };
     for (const Case &c : cases) {
         PreparedImage prepared = prepare_cart_bytes(Bytes(c.size, 1), c.type, "my rom.bin", c.tool);
@@ -240,10 +252,21 @@ TEST(ZmkImage, TypeArgumentReadLikeTheCLibrary) {
         std::uint16_t type;
     };
     const Case cases[] = {
-        {"8", 8},          {"10", 10},       {"65546", 10},  {"65536", 0},    {"", 0},
-        {"abc", 0},        {"12abc", 12},    {" \t7", 7},    {"+9", 9},       {"-1", 65535},
-        {"0x10", 0},       {"007", 7},       {"4294967306", 10},
-        {"99999999999999999999", 65535}, {"-99999999999999999999", 0},
+        {"8", 8},
+        {"10", 10},
+        {"65546", 10},
+        {"65536", 0},
+        {"", 0},
+        {"abc", 0},
+        {"12abc", 12},
+        {" \t7", 7},
+        {"+9", 9},
+        {"-1", 65535},
+        {"0x10", 0},
+        {"007", 7},
+        {"4294967306", 10},
+        {"99999999999999999999", 65535},
+        {"-99999999999999999999", 0},
     };
     for (const Case &c : cases)
         EXPECT_EQ(parse_cart_type(c.text), c.type) << '"' << c.text << '"';
@@ -260,9 +283,12 @@ TEST(ZmkImage, PreparationFromTheArguments) {
     const Case cases[] = {
         {{}, PrepareStatus::usage, "filename and type not supplied..\n"},
         {{"0"}, PrepareStatus::usage, "filename and type not supplied..\n"},
-        {{"0", (dir / "missing.bin").string()}, PrepareStatus::cannot_open, "// ERROR: unable to open file..\n"},
+        {{"0", (dir / "missing.bin").string()},
+         PrepareStatus::cannot_open,
+         "// ERROR: unable to open file..\n"},
         {{"0", dir.path.string()}, PrepareStatus::cannot_open, "// ERROR: unable to open file..\n"},
-        {{"0", (dir / "rom.bin").string(), "/dev/ttyUSB0", "more"}, PrepareStatus::ok,
+        {{"0", (dir / "rom.bin").string(), "/dev/ttyUSB0", "more"},
+         PrepareStatus::ok,
          "// bank 0x1, crc 0x"},
     };
     for (const Case &c : cases) {
@@ -273,7 +299,8 @@ TEST(ZmkImage, PreparationFromTheArguments) {
     }
     PreparedImage prepared = prepare_cart_image({"2", (dir / "rom.bin").string()}, CartTool::send);
     EXPECT_EQ(unstore_all(prepared), Bytes(100, 'x'));
-    EXPECT_EQ(prepared.lines.back(), "// romsize: 100, banks 1, zmk-size " + std::to_string(prepared.zmk_size) + "\n");
+    EXPECT_EQ(prepared.lines.back(),
+              "// romsize: 100, banks 1, zmk-size " + std::to_string(prepared.zmk_size) + "\n");
 }
 
 } // namespace

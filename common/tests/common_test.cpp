@@ -9,14 +9,17 @@
 #include <vector>
 
 TEST(CharClass, ClassBytesOfEachGroup) {
-    struct Case { int c; std::uint8_t cls; };
+    struct Case {
+        int c;
+        std::uint8_t cls;
+    };
     const Case cases[] = {
-        {'0', 0x7A}, {'1', 0x7A}, {'2', 0x72}, {'7', 0x72}, {'8', 0x62}, {'9', 0x62},
-        {'A', 0x41}, {'f', 0x41}, {'G', 0x01}, {'z', 0x01}, {'$', 0x01}, {'.', 0x01},
-        {'_', 0x01}, {'%', 0x04}, {'|', 0x04}, {'^', 0x04}, {'\t', 0}, {'\f', 0},
-        {' ', 0}, {0x7F, 0}, {'!', 0}, {'#', 0}, {'~', 0}, {0x00, 0x80}, {0x08, 0x80},
-        {0x0A, 0x80}, {0x0B, 0x80}, {0x0D, 0x80}, {0x1F, 0x80},
-        {0xC1, 0x41}, // bit 7 is ignored
+        {'0', 0x7A},  {'1', 0x7A},  {'2', 0x72},  {'7', 0x72},  {'8', 0x62},
+        {'9', 0x62},  {'A', 0x41},  {'f', 0x41},  {'G', 0x01},  {'z', 0x01},
+        {'$', 0x01},  {'.', 0x01},  {'_', 0x01},  {'%', 0x04},  {'|', 0x04},
+        {'^', 0x04},  {'\t', 0},    {'\f', 0},    {' ', 0},     {0x7F, 0},
+        {'!', 0},     {'#', 0},     {'~', 0},     {0x00, 0x80}, {0x08, 0x80},
+        {0x0A, 0x80}, {0x0B, 0x80}, {0x0D, 0x80}, {0x1F, 0x80}, {0xC1, 0x41}, // bit 7 is ignored
     };
     for (const Case &k : cases)
         EXPECT_EQ(class_of(k.c), k.cls) << "character " << k.c;
@@ -32,7 +35,7 @@ TEST(CharClass, FoldCaseOnlyChangesCapitals) {
 
 struct ReadLineCase {
     const char *what;
-    std::string text;        // the file
+    std::string text; // the file
     std::size_t keep_max;
     bool nul_ends_line;
     std::vector<std::string> lines;
@@ -52,11 +55,20 @@ TEST(TextLines, APhysicalLineIsOneLine) {
     const std::string x200(200, 'x');
     const ReadLineCase cases[] = {
         {"a long line is one line", x200 + "\r\nnext\n", 1000, false, {x200, "next"}},
-        {"the text past the limit is dropped", x200 + "\nnext\n", 127, false,
+        {"the text past the limit is dropped",
+         x200 + "\nnext\n",
+         127,
+         false,
          {std::string(127, 'x'), "next"}},
-        {"CR and LF wherever they stand, then trailing blanks", "ab \t\r\n\rc\rd\n", 127, false,
+        {"CR and LF wherever they stand, then trailing blanks",
+         "ab \t\r\n\rc\rd\n",
+         127,
+         false,
          {"ab", "cd"}},
-        {"blanks before dropped text are no trailing blanks", "ab  cd\nef    \n", 4, false,
+        {"blanks before dropped text are no trailing blanks",
+         "ab  cd\nef    \n",
+         4,
+         false,
          {"ab  ", "ef"}},
         {"empty lines and a last line without newline", "\n\r\nend", 127, false, {"", "", "end"}},
         {"NUL bytes kept", std::string("a\0b \n", 5), 127, false, {std::string("a\0b", 3)}},

@@ -86,7 +86,8 @@ double cpu_seconds(int who) {
 }
 
 double now_seconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 // One link in-process; returns the bytes of image text produced (to keep the work observable).
@@ -132,7 +133,8 @@ int main(int argc, char **argv) {
     for (int m = 0; m < SMALL_MODULES; ++m) {
         const std::string name = "m" + std::to_string(m);
         write_small_module(name + ".asm", m);
-        if (std::system((std::string(KAV_PROG_KAVASM) + " -o " + name + " > /dev/null").c_str()) != 0)
+        if (std::system((std::string(KAV_PROG_KAVASM) + " -o " + name + " > /dev/null").c_str()) !=
+            0)
             return 1;
         files.push_back(name + ".rel");
     }
@@ -165,7 +167,7 @@ int main(int argc, char **argv) {
         best_wall = std::min(best_wall, now_seconds() - wall);
         best_cpu = std::min(best_cpu, cpu_seconds(RUSAGE_CHILDREN) - cpu);
     }
-    std::printf("kavlink program:  %.3f s wall (%.1f MB/s), %.3f s processor (%.1f MB/s)\n", best_wall,
-                mb / best_wall, best_cpu, mb / best_cpu);
+    std::printf("kavlink program:  %.3f s wall (%.1f MB/s), %.3f s processor (%.1f MB/s)\n",
+                best_wall, mb / best_wall, best_cpu, mb / best_cpu);
     return 0;
 }

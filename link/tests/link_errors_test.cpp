@@ -62,7 +62,8 @@ TEST(LinkErrors, LayoutErrors) {
          {},
          "kavlink: error: area X is CON in module a but OVR in module b\n"},
         {"an area in two banks",
-         {{"a", " .bank B1\n .area X (BANK=B1)\n nop\n"}, {"b", " .bank B2\n .area X (BANK=B2)\n nop\n"}},
+         {{"a", " .bank B1\n .area X (BANK=B1)\n nop\n"},
+          {"b", " .bank B2\n .area X (BANK=B2)\n nop\n"}},
          {},
          "kavlink: error: area X is in bank B1 in module a but in bank B2 in module b\n"},
         {"bank attributes that disagree",
@@ -84,8 +85,9 @@ TEST(LinkErrors, LayoutErrors) {
          "kavlink: error: area _CODE (bank _CSEG) at 0xFFF0 with size 0x0020 runs past address 0xFFFF\n"
          "kavlink: error: module a, area _CODE: a byte would load at 0x10000, past address 0xFFFF\n"},
         {"areas outside their bank: a relocatable one above, an absolute one below",
-         {{"a", " .bank B (BASE=0x8000,SIZE=0x10)\n .area X (BANK=B)\n .ascii \"0123456789ABCDEF!!\"\n"
-                " .area Y (ABS,BANK=B)\n .org 0x7FFD\n .byte 1,2,3\n"}},
+         {{"a",
+           " .bank B (BASE=0x8000,SIZE=0x10)\n .area X (BANK=B)\n .ascii \"0123456789ABCDEF!!\"\n"
+           " .area Y (ABS,BANK=B)\n .org 0x7FFD\n .byte 1,2,3\n"}},
          {},
          "kavlink: error: area X overflows bank B (0x8000..0x800F) by 2 bytes\n"
          "kavlink: error: area Y overflows bank B (0x8000..0x800F) by 3 bytes\n"},
@@ -107,7 +109,8 @@ TEST(LinkErrors, LayoutErrors) {
          {},
          "kavlink: error: module a, area F: a byte would load at 0x10000, past address 0xFFFF\n"},
         {"one S-record file, two banks at the same address",
-         {{"a", " .bank B1\n .area X (BANK=B1)\n .byte 1\n .bank B2\n .area Y (BANK=B2)\n .byte 2\n"}},
+         {{"a",
+           " .bank B1\n .area X (BANK=B1)\n .byte 1\n .bank B2\n .area Y (BANK=B2)\n .byte 2\n"}},
          {},
          "kavlink: error: a.s19 would hold banks B1 and B2, which both load address 0x0000: give one of "
          "them a file suffix (FSFX) or write a raw image (-r)\n"},

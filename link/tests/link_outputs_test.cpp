@@ -29,9 +29,13 @@ TEST(LinkOutputs, RecordsAndRawImage) {
          "p.s19",
          "S0040000708B\nS105C00E010229\nS105C010030423\nS104C020AA71\nS903C00E2E\n"},
         {{}, "p.s19", "S0040000708B\nS105C00E010229\nS105C010030423\nS104C020AA71\nS9030000FC\n"},
-        {{"-i", "-e", "$C00E"}, "p.hex", ":02C00E0001022D\n:02C01000030427\n:01C02000AA75\n:00C00E0131\n"},
+        {{"-i", "-e", "$C00E"},
+         "p.hex",
+         ":02C00E0001022D\n:02C01000030427\n:01C02000AA75\n:00C00E0131\n"},
         {{"-r"}, "p.bin", std::string("\x01\x02\x03\x04") + fill_ff + "\xAA"},
-        {{"-r", "-F", "0"}, "p.bin", std::string("\x01\x02\x03\x04", 4) + std::string(14, '\0') + "\xAA"},
+        {{"-r", "-F", "0"},
+         "p.bin",
+         std::string("\x01\x02\x03\x04", 4) + std::string(14, '\0') + "\xAA"},
         {{"-rF0x55"}, "p.bin", std::string("\x01\x02\x03\x04") + std::string(14, '\x55') + "\xAA"},
     };
     for (const Case &c : cases) {
@@ -70,7 +74,8 @@ TEST(LinkOutputs, BankedCartridgeImage) {
     std::string source;
     for (int bank = 0; bank < 8; ++bank) {
         const std::string n = std::to_string(bank);
-        source += " .bank rom" + n + " (BASE=0x8000,SIZE=0x8000)\n .area code" + n + " (BANK=rom" + n + ")\n";
+        source += " .bank rom" + n + " (BASE=0x8000,SIZE=0x8000)\n .area code" + n + " (BANK=rom" +
+                  n + ")\n";
         source += "entry" + n + ":: .byte " + n + "\n jmp entry" + n + "\n";
     }
     source += " .area top (ABS,BANK=rom7)\n .org 0xFFFE\n .word entry7\n";
@@ -143,12 +148,13 @@ TEST(LinkOutputs, GModesMapValueBits) {
     Workspace w;
     // Mode 1 swaps the bytes of a value; mode 2 sends only the low byte, so the high byte of the
     // field stays as the T line has it.
-    w.write("g.rel", "XH2\nH 1 areas 1 global symbols 1 banks 3 modes\n"
-                     "G 00 00 80 81 82 83 84 85 86 87 88 89 8A 8B 8C 8D 8E 8F\n"
-                     "G 01 00 88 89 8A 8B 8C 8D 8E 8F 80 81 82 83 84 85 86 87\n"
-                     "G 02 00 80 81 82 83 84 85 86 87 00 00 00 00 00 00 00 00\n"
-                     "B _CSEG base 0 size 0 map 0 flags 0\nS .__.ABS. Def0000\nA _CODE size 6 flags CC00\n"
-                     "T 00 00 12 34 AB 00 12 34\nR 00 00 00 00 01 12 00 00 01 24 00 00 01 06 00 00\n");
+    w.write("g.rel",
+            "XH2\nH 1 areas 1 global symbols 1 banks 3 modes\n"
+            "G 00 00 80 81 82 83 84 85 86 87 88 89 8A 8B 8C 8D 8E 8F\n"
+            "G 01 00 88 89 8A 8B 8C 8D 8E 8F 80 81 82 83 84 85 86 87\n"
+            "G 02 00 80 81 82 83 84 85 86 87 00 00 00 00 00 00 00 00\n"
+            "B _CSEG base 0 size 0 map 0 flags 0\nS .__.ABS. Def0000\nA _CODE size 6 flags CC00\n"
+            "T 00 00 12 34 AB 00 12 34\nR 00 00 00 00 01 12 00 00 01 24 00 00 01 06 00 00\n");
     const auto r = w.link({"-r", "-b", "_CODE=0x0100", "g"});
     ASSERT_EQ(r.status, 0) << r.err;
     // 0x1234 + 0x100 = 0x1334, swapped: 34 13. 0xAB00 + 0x100 = 0xAC00, of which mode 2 sends the
@@ -158,9 +164,12 @@ TEST(LinkOutputs, GModesMapValueBits) {
 
 TEST(LinkOutputs, MapFile) {
     Workspace w;
-    w.assemble("a", " .module first\n .globl helper\nstart:: lbsr helper\n .area _DATA\ncount:: .blkb 2\n");
-    w.assemble("b", " .bank hi (BASE=0x8000,SIZE=0x100,FSFX=_hi)\n .area HI (BANK=hi)\nhelper:: rts\n"
-                    " .area _CODE\nlater:: nop\n");
+    w.assemble(
+        "a",
+        " .module first\n .globl helper\nstart:: lbsr helper\n .area _DATA\ncount:: .blkb 2\n");
+    w.assemble("b",
+               " .bank hi (BASE=0x8000,SIZE=0x100,FSFX=_hi)\n .area HI (BANK=hi)\nhelper:: rts\n"
+               " .area _CODE\nlater:: nop\n");
     const auto r = w.link({"-m", "-g", "limit=0x40", "-b", "_CODE=0x1000", "a", "b"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(w.read("a.map"), "kavlink map of a\n"
@@ -222,9 +231,18 @@ TEST(LinkOutputs, CommandLine) {
          1,
          "kavlink: error: option -b: '0x10000' is not a number from 0 to 0xFFFF",
          false},
-        {{"-g", "x=12a", "p"}, 1, "kavlink: error: option -g: '12a' is not a number from 0 to 0xFFFF", false},
-        {{"-F", "256", "p"}, 1, "kavlink: error: option -F: '256' is not a number from 0 to 0xFF", false},
-        {{"-e", "9x", "p"}, 1, "kavlink: error: option -e: '9x' is not a number from 0 to 0xFFFF", false},
+        {{"-g", "x=12a", "p"},
+         1,
+         "kavlink: error: option -g: '12a' is not a number from 0 to 0xFFFF",
+         false},
+        {{"-F", "256", "p"},
+         1,
+         "kavlink: error: option -F: '256' is not a number from 0 to 0xFF",
+         false},
+        {{"-e", "9x", "p"},
+         1,
+         "kavlink: error: option -e: '9x' is not a number from 0 to 0xFFFF",
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.args.empty() ? "(none)" : c.args.front());

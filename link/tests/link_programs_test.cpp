@@ -77,7 +77,8 @@ TEST(LinkPrograms, TwoModulesLoadWhatTheAbsoluteProgramGives) {
         Workspace w;
         w.assemble("a", MODULE_A, c.radix_option);
         w.assemble("b", MODULE_B, c.radix_option);
-        auto r = w.link({"-r", "-s", "-b", "_CODE=0xC000", "-b", "_DATA=0x0200", "-e", "start", "a", "b"});
+        auto r = w.link(
+            {"-r", "-s", "-b", "_CODE=0xC000", "-b", "_DATA=0x0200", "-e", "start", "a", "b"});
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(r.out, "");
@@ -111,9 +112,10 @@ TEST(LinkPrograms, PartsFollowTheCommandLineOrder) {
     auto r = w.link({"-r", "-o", "ba", "-b", "_CODE=0xC000", "-b", "_DATA=0x0200", "b", "a"});
     ASSERT_EQ(r.status, 0) << r.err;
     // b at C000 (twice C000, tail C002), a at C009 (start C009, table C022, vector C025).
-    EXPECT_EQ(hex_of(w.read("ba.bin")),
-              "58 39 17 00 04 C0 09 C0 00 "
-              "8E C0 22 17 FF F1 8D EF FC 02 00 86 C0 C6 02 A6 8D 4F E4 AD 9F C0 25 20 E7 01 02 03 C0 00");
+    EXPECT_EQ(
+        hex_of(w.read("ba.bin")),
+        "58 39 17 00 04 C0 09 C0 00 "
+        "8E C0 22 17 FF F1 8D EF FC 02 00 86 C0 C6 02 A6 8D 4F E4 AD 9F C0 25 20 E7 01 02 03 C0 00");
 }
 
 // Direct-page operands keep their low byte once the linker has checked them against the page that
@@ -157,9 +159,9 @@ TEST(LinkPrograms, TheDemoCartridgeGoesAllTheWay) {
     const std::string map = w.read("demo.map");
     const auto symbol_value = [&](const std::string &name) {
         const std::size_t at = map.find("\n  " + name + " ");
-        return at == std::string::npos
-                   ? 0u
-                   : static_cast<unsigned>(std::stoul(map.substr(map.find("0x", at) + 2, 4), nullptr, 16));
+        return at == std::string::npos ? 0u
+                                       : static_cast<unsigned>(std::stoul(
+                                             map.substr(map.find("0x", at) + 2, 4), nullptr, 16));
     };
     const unsigned clear_screen = symbol_value("clear_screen");
     const unsigned show_odd = symbol_value("show_odd");
@@ -169,8 +171,9 @@ TEST(LinkPrograms, TheDemoCartridgeGoesAllTheWay) {
               clear_screen - 0x800A);
     // screen.asm starts with clear_screen's ldx #SCREEN; the handler table holds show_odd.
     EXPECT_EQ(hex_of(rom.substr(clear_screen - 0x8000, 3)), "8E 04 00");
-    EXPECT_NE(rom.find(std::string{static_cast<char>(show_odd >> 8), static_cast<char>(show_odd & 0xFF)}),
-              std::string::npos);
+    EXPECT_NE(
+        rom.find(std::string{static_cast<char>(show_odd >> 8), static_cast<char>(show_odd & 0xFF)}),
+        std::string::npos);
     EXPECT_EQ(static_cast<unsigned char>(rom.back()), 0xFF); // the gap fill
 
     r = w.run(KAV_PROG_CARTPACK, {"0", "demo.bin"});
@@ -208,7 +211,8 @@ modend::
     auto r = w.link({"-s", "-r", "-o", "mod", "head", "tail"});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string image = w.read("mod.bin");
-    EXPECT_EQ(hex_of(image), "87 CD 00 19 00 0D 11 81 FF 00 10 01 00 48 49 A1 17 00 01 39 4F 39 80 0F E3");
+    EXPECT_EQ(hex_of(image),
+              "87 CD 00 19 00 0D 11 81 FF 00 10 01 00 48 49 A1 17 00 01 39 4F 39 80 0F E3");
 
     r = w.run(KAV_PROG_KAVOS9, {"mod.s19", "-o", "mod.os9"});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -218,8 +222,9 @@ modend::
     for (int i = 0; i < 8; ++i)
         parity ^= static_cast<unsigned char>(module[static_cast<std::size_t>(i)]);
     EXPECT_EQ(static_cast<unsigned char>(module[8]), (~parity) & 0xFF);
-    EXPECT_EQ(os9_crc24(std::span(reinterpret_cast<const std::uint8_t *>(module.data()), module.size())),
-              0x800FE3u);
+    EXPECT_EQ(
+        os9_crc24(std::span(reinterpret_cast<const std::uint8_t *>(module.data()), module.size())),
+        0x800FE3u);
     EXPECT_EQ(module.substr(0, 8), image.substr(0, 8));
     EXPECT_EQ(module.substr(9, module.size() - 12), image.substr(9, image.size() - 12));
 }

@@ -23,7 +23,8 @@ unsigned hex_pair(const std::string &text, std::size_t at) {
 
 } // namespace
 
-void Workspace::assemble(const std::string &name, const std::string &source, const std::string &options) {
+void Workspace::assemble(const std::string &name, const std::string &source,
+                         const std::string &options) {
     write_file(dir / (name + ".asm"), source);
     RunResult r = run_program(KAV_PROG_KAVASM, {options, name}, in(dir));
     ASSERT_EQ(r.status, 0) << name << ": " << r.err;

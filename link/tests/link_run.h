@@ -15,7 +15,8 @@ struct Workspace {
 
     // Writes NAME.asm and assembles it with `options` (default: object file only); the
     // assembly must succeed.
-    void assemble(const std::string &name, const std::string &source, const std::string &options = "-o");
+    void assemble(const std::string &name, const std::string &source,
+                  const std::string &options = "-o");
     // Writes a file as it is (hand-made object files).
     void write(const std::string &name, const std::string &contents);
     kav_test::RunResult link(const std::vector<std::string> &args);

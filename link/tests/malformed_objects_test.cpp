@@ -13,8 +13,8 @@ const std::string IDENTITY = "G 00 00 80 81 82 83 84 85 86 87 88 89 8A 8B 8C 8D 
 // Lines 1-6; records from line 7 on.
 std::string head(const std::string &h_line = "H 1 areas 1 global symbols 1 banks 1 modes\n",
                  const std::string &area_line = "A _CODE size 3 flags CC00\n") {
-    return "XH2\n" + h_line + IDENTITY + "B _CSEG base 0 size 0 map 0 flags 0\nS .__.ABS. Def0000\n" +
-           area_line;
+    return "XH2\n" + h_line + IDENTITY +
+           "B _CSEG base 0 size 0 map 0 flags 0\nS .__.ABS. Def0000\n" + area_line;
 }
 
 const std::string SOUND = head() + "T 00 00 86 00 10\nR 00 00 00 00 00 03 00 00\n";
@@ -43,7 +43,8 @@ TEST(MalformedObjects, RefusedWithFileAndLine) {
          "a.rel:1: malformed object: no format line (XH2, QH2 or DH2) before the first record"},
         {"least significant byte first", "; copied line\nXL2\n",
          "a.rel:2: malformed object: byte order 'L' is not supported (only H, most significant first)"},
-        {"4-byte values", "XH4\n", "a.rel:1: malformed object: values of 4 bytes are not supported (only 2)"},
+        {"4-byte values", "XH4\n",
+         "a.rel:1: malformed object: values of 4 bytes are not supported (only 2)"},
         {"no H line", "XH2\n", "a.rel: malformed object: no H line"},
         {"H line misspelt", "XH2\nH 1 area 1 global symbols 1 banks 1 modes\n",
          "a.rel:2: malformed object: H line is not 'H n areas n global symbols n banks n modes'"},
@@ -55,7 +56,8 @@ TEST(MalformedObjects, RefusedWithFileAndLine) {
         {"an area given twice, in another letter case",
          head("H 2 areas 1 global symbols 1 banks 1 modes\n") + "A _code size 0 flags CC00\n",
          "a.rel:7: malformed object: area '_code' is given twice"},
-        {"a G mode given twice", head() + IDENTITY, "a.rel:7: malformed object: G mode '0' is given twice"},
+        {"a G mode given twice", head() + IDENTITY,
+         "a.rel:7: malformed object: G mode '0' is given twice"},
         {"H line counts more areas than follow",
          head("H 2 areas 1 global symbols 1 banks 1 modes\n") + "T 00 00 12\nR 00 00 00 00\n",
          "a.rel:7: malformed object: the H line gives 2 areas, the file has 1"},
@@ -69,7 +71,8 @@ TEST(MalformedObjects, RefusedWithFileAndLine) {
         {"area size beyond 16 bits",
          head("H 1 areas 1 global symbols 1 banks 1 modes\n", "A _CODE size 10000 flags CC00\n"),
          "a.rel:6: malformed object: value 10000 does not fit in 16 bits"},
-        {"B line without its keywords", "XH2\nH 0 areas 0 global symbols 1 banks 0 modes\nB _CSEG 0 0 0 0\n",
+        {"B line without its keywords",
+         "XH2\nH 0 areas 0 global symbols 1 banks 0 modes\nB _CSEG 0 0 0 0\n",
          "a.rel:3: malformed object: B line is not 'B name base n size n map n flags n [fsfx suffix]'"},
         {"G line sending a bit beyond 16",
          "XH2\nH 0 areas 0 global symbols 0 banks 1 modes\nG 00 00 80 81 82 83 84 85 86 87 88 89 8A 8B 8C 8D 8E 90\n",
@@ -92,7 +95,8 @@ TEST(MalformedObjects, RefusedWithFileAndLine) {
          "a.rel:8: malformed object: relocation at position 4: the T line's data holds positions 2 to 3"},
         {"relocation on a location byte", head() + "T 00 00 86 00 10\nR 00 00 00 00 00 01 00 00\n",
          "a.rel:8: malformed object: relocation at position 1: the T line's data holds positions 2 to 3"},
-        {"relocations that overlap", head() + "T 00 00 00 10 20\nR 00 00 00 00 00 02 00 00 00 03 00 00\n",
+        {"relocations that overlap",
+         head() + "T 00 00 00 10 20\nR 00 00 00 00 00 02 00 00 00 03 00 00\n",
          "a.rel:8: malformed object: relocation at position 3 overlaps the one before it"},
         {"relocation naming a symbol the module lacks",
          head() + "T 00 00 86 00 10\nR 00 00 00 00 80 03 00 01\n",
@@ -105,21 +109,26 @@ TEST(MalformedObjects, RefusedWithFileAndLine) {
          "a.rel:8: malformed object: relocation names G mode 1, which the file does not give"},
         {"mode bit 0x10", head() + "T 00 00 86 00 10\nR 00 00 00 00 10 03 00 00\n",
          "a.rel:8: malformed object: relocation mode 0x10 is not one kavasm writes"},
-        {"direct page and pc-relative at once", head() + "T 00 00 86 00 10\nR 00 00 00 00 60 03 00 00\n",
+        {"direct page and pc-relative at once",
+         head() + "T 00 00 86 00 10\nR 00 00 00 00 60 03 00 00\n",
          "a.rel:8: malformed object: relocation mode 0x60 is not one kavasm writes"},
         {"half a byte selection", head() + "T 00 00 86 00 10\nR 00 00 00 00 04 03 00 00\n",
          "a.rel:8: malformed object: relocation mode 0x04 is not one kavasm writes"},
         {"three kept bytes", head() + "T 00 00 86 00 10\nR 00 00 00 00 02 03 00 00\n",
          "a.rel:8: malformed object: relocation mode 0x02 is not one kavasm writes"},
-        {"page record entry off position 4", head() + "T 00 00 00 00 02 00\nP 00 00 00 00 00 03 00 00\n",
+        {"page record entry off position 4",
+         head() + "T 00 00 00 00 02 00\nP 00 00 00 00 00 03 00 00\n",
          "a.rel:8: malformed object: page record is not T location, area, page and P 00 00, area [, one entry at 4]"},
-        {"page record naming an area the module lacks", head() + "T 00 00 00 04 02 00\nP 00 00 00 00\n",
+        {"page record naming an area the module lacks",
+         head() + "T 00 00 00 04 02 00\nP 00 00 00 00\n",
          "a.rel:8: malformed object: page record names area 4, the module has 1 areas"},
         {"byte above 0xFF", head() + "T 00 00 100\nR 00 00 00 00\n",
          "a.rel:7: malformed object: '100' is not a byte in this file's radix"},
-        {"digit outside the radix", "QH2\nH 0 areas 0 global symbols 0 banks 0 modes\nT 000 008\nR\n",
+        {"digit outside the radix",
+         "QH2\nH 0 areas 0 global symbols 0 banks 0 modes\nT 000 008\nR\n",
          "a.rel:3: malformed object: '008' is not a number in this file's radix"},
-        {"a number too long for 32 bits", "DH2\nH 99999999999 areas 0 global symbols 0 banks 0 modes\n",
+        {"a number too long for 32 bits",
+         "DH2\nH 99999999999 areas 0 global symbols 0 banks 0 modes\n",
          "a.rel:2: malformed object: '99999999999' is not a number in this file's radix"},
         {"unprintable bytes in a token", head() + std::string("T 00 \x01\x02\n"),
          "a.rel:7: malformed object: '?\?' is not a number in this file's radix"},
@@ -147,7 +156,9 @@ TEST(MalformedObjects, TheFaultyFileIsNamed) {
     w.write("a.s19", "stale");
     auto r = w.link({"a", "b"});
     EXPECT_EQ(r.status, 3);
-    EXPECT_EQ(r.err, "kavlink: error: b.rel:7: malformed object: T line not followed by its R or P line\n");
+    EXPECT_EQ(
+        r.err,
+        "kavlink: error: b.rel:7: malformed object: T line not followed by its R or P line\n");
     EXPECT_FALSE(w.exists("a.s19"));
 
     r = w.link({"a", "nosuch"});

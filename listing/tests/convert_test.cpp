@@ -9,7 +9,9 @@ using listing_lines::Byte;
 
 namespace {
 
-struct LayoutCase { int radix, width; };
+struct LayoutCase {
+    int radix, width;
+};
 const LayoutCase all_layouts[] = {{16, 2}, {16, 3}, {16, 4}, {8, 2}, {8, 3},
                                   {8, 4},  {10, 2}, {10, 3}, {10, 4}};
 
@@ -44,12 +46,12 @@ TEST(Convert, EveryKindOfListedLineInEveryLayout) {
         // Error letters are not the converter's business.
         EXPECT_EQ(convert(code(three, -1, "\tnop", "ua"), k.radix, k.width), "\tnop\t\t\t;" + cols);
 
-        EXPECT_EQ(convert(listing_lines::source_line(k.width, 3, "\t.area\tDATA ; c"), k.radix,
-                          k.width),
-                  "\t.area\tDATA ; c");
+        EXPECT_EQ(
+            convert(listing_lines::source_line(k.width, 3, "\t.area\tDATA ; c"), k.radix, k.width),
+            "\t.area\tDATA ; c");
         EXPECT_EQ(convert(listing_lines::source_line(k.width, 4, ""), k.radix, k.width), "");
-        EXPECT_EQ(convert(listing_lines::value_line(k.radix, k.width, 0x2A, 5, "x = 42"),
-                          k.radix, k.width),
+        EXPECT_EQ(convert(listing_lines::value_line(k.radix, k.width, 0x2A, 5, "x = 42"), k.radix,
+                          k.width),
                   "x = 42");
         EXPECT_EQ(convert(listing_lines::address_line(k.radix, k.width, 0x100, 6, "buf: .blkb 4"),
                           k.radix, k.width),
@@ -78,21 +80,24 @@ TEST(Convert, LongByteListKeepsTheFirstLineAndDropsContinuations) {
 }
 
 TEST(Convert, TabsBringTheCommentToColumn32) {
-    struct Case { std::string text, expected; };
+    struct Case {
+        std::string text, expected;
+    };
     const Case cases[] = {
         {";comment only", "\t\t\t\t;"},
         {"nop", "nop\t\t\t\t;"},
-        {"a\tb", "a\tb\t\t\t;"},                 // width 9
+        {"a\tb", "a\tb\t\t\t;"}, // width 9
         {std::string(23, 'x'), std::string(23, 'x') + "\t\t;"},
         {std::string(24, 'x'), std::string(24, 'x') + "\t;"},
         {std::string(31, 'x'), std::string(31, 'x') + "\t;"},
         {std::string(32, 'x'), std::string(32, 'x') + ";"},
-        {"\t\t\t\tx", "\t\t\t\tx;"},             // width 33
-        {"lda #';' ; c", "lda #';' \t\t\t;"},   // ';' is a constant, then ' another
-        {"x  ;", "x  \t\t\t\t;"},                // blanks before the ";" stay
+        {"\t\t\t\tx", "\t\t\t\tx;"},          // width 33
+        {"lda #';' ; c", "lda #';' \t\t\t;"}, // ';' is a constant, then ' another
+        {"x  ;", "x  \t\t\t\t;"},             // blanks before the ";" stay
     };
     for (const Case &k : cases) {
-        const std::string line = listing_lines::code_lines(16, 2, 0, {{' ', 0x12}}, -1, 1, k.text)[0];
+        const std::string line =
+            listing_lines::code_lines(16, 2, 0, {{' ', 0x12}}, -1, 1, k.text)[0];
         EXPECT_EQ(convert(line), k.expected + " 12") << k.text;
     }
 }
@@ -100,7 +105,9 @@ TEST(Convert, TabsBringTheCommentToColumn32) {
 // A ";" read as the character of a constant ('c takes one character, "cc two, each with the
 // assembler's escapes) does not start the comment.
 TEST(Convert, CharacterConstantsHideTheirSemicolon) {
-    struct Case { std::string text, expected; };
+    struct Case {
+        std::string text, expected;
+    };
     const Case cases[] = {
         {"\tldb\t#';\t; semicolon in a constant", "\tldb\t#';\t\t;"},
         {"\tldd\t#\";x ; two characters", "\tldd\t#\";x \t\t;"},
@@ -108,16 +115,17 @@ TEST(Convert, CharacterConstantsHideTheirSemicolon) {
         {"\tcmpa\t#'\" ; a quote as the constant", "\tcmpa\t#'\" \t\t;"},
         {"\tlda\t#'' ; a quote as the constant", "\tlda\t#'' \t\t;"},
         {"\tlda\t#'\\n ; escape letter", "\tlda\t#'\\n \t\t;"},
-        {"\tlda\t#'\\073;c", "\tlda\t#'\\073\t\t;"},   // octal: three digits at most
+        {"\tlda\t#'\\073;c", "\tlda\t#'\\073\t\t;"}, // octal: three digits at most
         {"\tlda\t#'\\0737;c", "\tlda\t#'\\0737\t\t;"},
-        {"\tlda\t#'\\;c", "\tlda\t#'\\\t\t;"},         // no escape: the backslash alone
+        {"\tlda\t#'\\;c", "\tlda\t#'\\\t\t;"}, // no escape: the backslash alone
         {"\tldd\t#\"\\t;;c", "\tldd\t#\"\\t;\t\t;"},
         {"\t.db\t';,';,'a ; c", "\t.db\t';,';,'a \t;"},
-        {"\tlda\t#'", "\tlda\t#'\t\t;"},                 // the line ends inside the constant
+        {"\tlda\t#'", "\tlda\t#'\t\t;"}, // the line ends inside the constant
         {"\tldd\t#\";", "\tldd\t#\";\t\t;"},
     };
     for (const Case &k : cases) {
-        const std::string line = listing_lines::code_lines(16, 2, 0, {{' ', 0x12}}, -1, 1, k.text)[0];
+        const std::string line =
+            listing_lines::code_lines(16, 2, 0, {{' ', 0x12}}, -1, 1, k.text)[0];
         EXPECT_EQ(convert(line), k.expected + " 12") << k.text;
     }
 }
@@ -125,7 +133,9 @@ TEST(Convert, CharacterConstantsHideTheirSemicolon) {
 // The listing holds the included lines right after the .include line, so the converted source
 // keeps that line only as a comment: it must not read the file a second time.
 TEST(Convert, IncludeLineBecomesAComment) {
-    struct Case { std::string text, expected; };
+    struct Case {
+        std::string text, expected;
+    };
     const Case cases[] = {
         {"\t.include \"defs.inc\"", "\t;.include \"defs.inc\""},
         {".INCLUDE /defs.inc/ ; c", ";.INCLUDE /defs.inc/ ; c"},
@@ -154,12 +164,12 @@ TEST(Convert, LinesThatFailTheColumnTests) {
         "Hexidecimal [16-Bits]",
         "Symbol Table",
         "    answer         =   002A     | buf              0115",
-        "   0100 8E",                                   // slots past the end of the line
-        "       07 08 09",                              // continuation line
-        "   0100 8E 12 34 56 78 9A",                    // code without source text
-        "   01G0 8E                    1 x",            // not an address
-        "   0100 8E 1Z                 1 x",            // not a byte
-        "                           1x2 text",          // line number field
+        "   0100 8E",                          // slots past the end of the line
+        "       07 08 09",                     // continuation line
+        "   0100 8E 12 34 56 78 9A",           // code without source text
+        "   01G0 8E                    1 x",   // not an address
+        "   0100 8E 1Z                 1 x",   // not a byte
+        "                           1x2 text", // line number field
     };
     for (const char *line : dropped)
         EXPECT_EQ(convert(line), "<dropped>") << line;
@@ -172,7 +182,8 @@ TEST(Convert, LinesThatFailTheColumnTests) {
 TEST(Convert, CodeLineReachesOnlyToTheLastDigitBeforeTheCycleCount) {
     // Octal and decimal listings put a space before the opening bracket; the copied byte columns
     // stop at the last digit of the last byte.
-    EXPECT_EQ(convert("   000017 020 256 231 [10]    8 \tldy\t[x]", 8), "\tldy\t[x]\t\t; 020 256 231");
+    EXPECT_EQ(convert("   000017 020 256 231 [10]    8 \tldy\t[x]", 8),
+              "\tldy\t[x]\t\t; 020 256 231");
     EXPECT_EQ(convert("    00015 016 174     [ 2]    8 \tlda\t#", 10), "\tlda\t#\t\t; 016 174");
     EXPECT_EQ(convert("   0100 8E 12 34 56 78[ 4]    8 x"), "x\t\t\t\t; 8E 12 34 56 78");
     // A bracket pair alone does not make a code line of a source line.
@@ -208,8 +219,9 @@ TEST(Convert, APhysicalLineIsOneLineHoweverLong) {
          long_text + "\n"},
         {"a long code line", code_line + long_text + " ; old\n",
          "lda " + long_text + " ; 8E 12 34\n"},
-        {"line numbers in the text past 255", "                              1 " +
-             std::string(230, ' ') + "   0100 8E 12 34              4 x\n",
+        {"line numbers in the text past 255",
+         "                              1 " + std::string(230, ' ') +
+             "   0100 8E 12 34              4 x\n",
          std::string(230, ' ') + "   0100 8E 12 34              4 x\n"},
     };
     for (const Case &c : cases) {

@@ -9,7 +9,9 @@ using listing_lines::Byte;
 
 namespace {
 
-struct LayoutCase { int radix, width; };
+struct LayoutCase {
+    int radix, width;
+};
 const LayoutCase all_layouts[] = {{16, 2}, {16, 3}, {16, 4}, {8, 2}, {8, 3},
                                   {8, 4},  {10, 2}, {10, 3}, {10, 4}};
 
@@ -54,16 +56,19 @@ TEST(ListingColumns, FieldsStandWhereTheWriterPutsThem) {
 }
 
 TEST(ListingColumns, DigitAndBlankClasses) {
-    struct Case { int c; bool hex, octal, decimal, blank; };
+    struct Case {
+        int c;
+        bool hex, octal, decimal, blank;
+    };
     const Case cases[] = {
-        {'0', true, true, true, false},   {'7', true, true, true, false},
-        {'8', true, false, true, false},  {'a', true, false, false, false},
-        {'F', true, false, false, false}, {'g', false, false, false, false},
-        {' ', false, false, false, true}, {'\t', false, false, false, true},
-        {'`', false, false, false, true}, {';', false, false, false, true},
-        {'[', false, false, false, true}, {0x7F, false, false, false, true},
+        {'0', true, true, true, false},    {'7', true, true, true, false},
+        {'8', true, false, true, false},   {'a', true, false, false, false},
+        {'F', true, false, false, false},  {'g', false, false, false, false},
+        {' ', false, false, false, true},  {'\t', false, false, false, true},
+        {'`', false, false, false, true},  {';', false, false, false, true},
+        {'[', false, false, false, true},  {0x7F, false, false, false, true},
         {'$', false, false, false, false}, {'*', false, false, false, false},
-        {0, false, false, false, false},  {0xB5, true, true, true, false}, // bit 7 ignored
+        {0, false, false, false, false},   {0xB5, true, true, true, false}, // bit 7 ignored
         {-1, false, false, false, false}, // past the end of the line
     };
     for (const Case &k : cases) {

@@ -24,7 +24,8 @@ inline Formats formats(int radix, int width) {
     if (radix == 16) {
         static const Formats f[] = {
             {"%19s%04lX", " %04lX", "%19s%5u %s", 6, "%02X", "   ", "       ", "%24s%5u %s"},
-            {"%25s%06lX", "    %06lX", "%22s%5u %s", 7, "%02X", "   ", "            ", "%32s%5u %s"},
+            {"%25s%06lX", "    %06lX", "%22s%5u %s", 7, "%02X", "   ", "            ",
+             "%32s%5u %s"},
             {"%23s%08lX", "  %08lX", "%22s%5u %s", 7, "%02X", "   ", "            ", "%32s%5u %s"},
         };
         return f[w];
@@ -32,8 +33,10 @@ inline Formats formats(int radix, int width) {
     if (radix == 8) {
         static const Formats f[] = {
             {"%17s%06lo", " %06lo", "%17s%5u %s", 4, "%03o", "    ", "         ", "%24s%5u %s"},
-            {"%23s%08lo", "   %08lo", "%21s%5u %s", 5, "%03o", "    ", "             ", "%32s%5u %s"},
-            {"%20s%011lo", "%011lo", "%21s%5u %s", 5, "%03o", "    ", "             ", "%32s%5u %s"},
+            {"%23s%08lo", "   %08lo", "%21s%5u %s", 5, "%03o", "    ", "             ",
+             "%32s%5u %s"},
+            {"%20s%011lo", "%011lo", "%21s%5u %s", 5, "%03o", "    ", "             ",
+             "%32s%5u %s"},
         };
         return f[w];
     }
@@ -103,10 +106,11 @@ inline std::string value_line(int radix, int width, unsigned long value, unsigne
     return "  " + format(f.value, "", value) + format(" %5u %s", line_number, text.c_str());
 }
 
-inline std::string address_line(int radix, int width, unsigned long address,
-                                unsigned line_number, const std::string &text) {
+inline std::string address_line(int radix, int width, unsigned long address, unsigned line_number,
+                                const std::string &text) {
     const Formats f = formats(radix, width);
-    return "  " + format(f.address, address) + format(f.address_rest, "", line_number, text.c_str());
+    return "  " + format(f.address, address) +
+           format(f.address_rest, "", line_number, text.c_str());
 }
 
 // A line of a macro or block expansion: the + after the line number.

@@ -49,7 +49,10 @@ const std::string SCN_USAGE = "\nKavrix Assembler Listing Scanner V05.00"
 } // namespace
 
 TEST(Kavcnv, ConvertsListingFixtures) {
-    struct Case { std::vector<std::string> args; std::string expected; };
+    struct Case {
+        std::vector<std::string> args;
+        std::string expected;
+    };
     const Case cases[] = {
         {{fixture("hex16.lst")}, "hex16.out"},
         {{"-x2", fixture("hex16.lst")}, "hex16.out"},
@@ -152,17 +155,23 @@ TEST(Kavscn, ScansListings) {
         {relisted, {}, 0, "\n0 code error(s) found in file " + relisted + "\n\n"},
         {relisted, {"-i"}, 0, "\n0 code error(s) found in file " + relisted + "\n\n"},
         // A listing with ordinary comments: those lines are reported.
-        {original, {}, 2,
+        {original,
+         {},
+         2,
          "\n''   0100 8E 12 34              4 start:\tldx\t#0x1234\t; load x''\r\n"
          "''   0105 C6 3B                 6 \tldb\t#';\t; semicolon in a constant''\r\n"
          "''   0125 39                   13 \trts\t\t; a comment that is long enough to need no "
          "tab at all''\r\n"
          "''   0127 12                   15 long_label_name:\tnop\t\t; x''\r\n"
-         "4 code error(s) found in file " + original + "\n\n"},
+         "4 code error(s) found in file " +
+             original + "\n\n"},
         // The octal listing read as hexadecimal has nothing to compare.
-        {fixture("oct16_cycles.lst"), {"-q"}, 2,
+        {fixture("oct16_cycles.lst"),
+         {"-q"},
+         2,
          "\n''   000000 216s001r000 [ 3]    3 \tldx\t#table\t; point at the table''\r\n"
-         "1 code error(s) found in file " + fixture("oct16_cycles.lst") + "\n\n"},
+         "1 code error(s) found in file " +
+             fixture("oct16_cycles.lst") + "\n\n"},
         {fixture("hex16.out"), {}, 2, "\n?KAVSCN-E-Invalid File Format\n\n"},
     };
     for (const Case &k : cases) {
@@ -224,7 +233,10 @@ TEST(Kavscn, GarbageIsSkipped) {
 TEST(ListingPrograms, WideValuesRoundTrip) {
     // A 32-bit decimal and a 24-bit octal listing: kavcnv writes the bytes as comments, and the
     // same lines listed again with those comments pass kavscn.
-    struct Case { int radix, width; std::string option; };
+    struct Case {
+        int radix, width;
+        std::string option;
+    };
     const Case cases[] = {{10, 4, "-d4"}, {8, 3, "-3q"}, {16, 3, "-3"}};
     for (const Case &k : cases) {
         SCOPED_TRACE(k.option);
@@ -236,7 +248,8 @@ TEST(ListingPrograms, WideValuesRoundTrip) {
              listing_lines::code_lines(k.radix, k.width, 0x123456, bytes, -1, 1, "\t.db\tstuff"))
             listing += line + "\n";
         listing += listing_lines::code_lines(k.radix, k.width, 0x12345E, {{' ', 0x4F}}, 2, 2,
-                                             "\tclra")[0] + "\n";
+                                             "\tclra")[0] +
+                   "\n";
         listing += listing_lines::source_line(k.width, 3, "\t.end") + "\n";
         TempDir dir;
         write_file(dir / "wide.lst", listing);
@@ -245,9 +258,10 @@ TEST(ListingPrograms, WideValuesRoundTrip) {
         const std::size_t first = static_cast<std::size_t>(k.radix == 16 ? 7 : 5);
         const std::vector<listing_lines::Byte> first_line(bytes.begin(), bytes.begin() + first);
         const std::string converted = read_file(dir / "a.out");
-        EXPECT_EQ(converted, "\t.db\tstuff\t\t;" + listing_lines::byte_columns(k.radix, first_line) +
-                                 "\n\tclra\t\t\t;" +
-                                 listing_lines::byte_columns(k.radix, {{' ', 0x4F}}) + "\n\t.end\n");
+        EXPECT_EQ(converted,
+                  "\t.db\tstuff\t\t;" + listing_lines::byte_columns(k.radix, first_line) +
+                      "\n\tclra\t\t\t;" + listing_lines::byte_columns(k.radix, {{' ', 0x4F}}) +
+                      "\n\t.end\n");
 
         // Listed again: the first line with the same bytes, the second with a changed byte.
         std::istringstream texts(converted);
@@ -258,7 +272,8 @@ TEST(ListingPrograms, WideValuesRoundTrip) {
             listing_lines::code_lines(k.radix, k.width, 0x100, {{' ', 0x5F}}, 2, 2, text2)[0];
         write_file(dir / "new.lst",
                    listing_lines::code_lines(k.radix, k.width, 0x100, first_line, -1, 1, text1)[0] +
-                       "\n" + changed + "\n" + listing_lines::source_line(k.width, 3, "\t.end") + "\n");
+                       "\n" + changed + "\n" + listing_lines::source_line(k.width, 3, "\t.end") +
+                       "\n");
         r = run_in(dir, KAV_PROG_KAVSCN, {"new.lst", k.option});
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "\n''" + changed + "''\r\n1 code error(s) found in file new.lst\n\n");

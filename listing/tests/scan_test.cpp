@@ -31,7 +31,9 @@ std::string scan(const std::string &line, int radix = 16, int width = 2, bool ig
 } // namespace
 
 TEST(Scan, ExpectedCodeAgainstListedBytesInEveryLayout) {
-    struct LayoutCase { int radix, width; };
+    struct LayoutCase {
+        int radix, width;
+    };
     const LayoutCase layouts[] = {{16, 2}, {16, 3}, {16, 4}, {8, 2}, {8, 3},
                                   {8, 4},  {10, 2}, {10, 3}, {10, 4}};
     const std::vector<Byte> bytes = {{' ', 0x8E}, {'s', 0x12}, {'r', 0x34}};
@@ -65,7 +67,11 @@ TEST(Scan, ExpectedCodeAgainstListedBytesInEveryLayout) {
 }
 
 TEST(Scan, CommentsAndCase) {
-    struct Case { std::string line; bool ignore; std::string outcome; };
+    struct Case {
+        std::string line;
+        bool ignore;
+        std::string outcome;
+    };
     const Case cases[] = {
         {"   0100 8E 12 34              4 \tldx\t#0x1234\t\t; 8e 12 34", false, "matches"},
         {"   0100 8E 12 34              4 \tldx\t#0x1234\t\t;8E", false, "matches"},
@@ -99,12 +105,11 @@ TEST(Scan, WholeListingCountsAndEchoesCodeErrors) {
     std::FILE *in = std::tmpfile();
     std::FILE *report = std::tmpfile();
     ASSERT_TRUE(in && report);
-    const std::string listing =
-        "\fKavrix Assembler V04.11  (Motorola 6809), page 1.\r\n"
-        "   0100 8E 12 34              4 a\t\t; 8E 12 34\r\n"
-        "   0103 86 42                 5 b\t\t; 86 41   \r\n"
-        + std::string(300, 'z') + "\n"
-        + "   0105 12                    6 c\t\t; 12\n";
+    const std::string listing = "\fKavrix Assembler V04.11  (Motorola 6809), page 1.\r\n"
+                                "   0100 8E 12 34              4 a\t\t; 8E 12 34\r\n"
+                                "   0103 86 42                 5 b\t\t; 86 41   \r\n" +
+                                std::string(300, 'z') + "\n" +
+                                "   0105 12                    6 c\t\t; 12\n";
     std::fwrite(listing.data(), 1, listing.size(), in);
     std::rewind(in);
     ScanCounts counts = scan_listing(in, report, listing_layout(16, 2), false);

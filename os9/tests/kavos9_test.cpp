@@ -47,7 +47,8 @@ TEST(Kavos9, WritesTheModuleWithParityAndCrc) {
     const Bytes m = module_with_placeholders(64);
     std::string lower;
     for (std::size_t i = 0; i < m.size(); i += 16)
-        lower += s1_record(static_cast<unsigned>(i), Bytes(m.begin() + i, m.begin() + i + 16), true);
+        lower +=
+            s1_record(static_cast<unsigned>(i), Bytes(m.begin() + i, m.begin() + i + 16), true);
     // Ascending records, but read in another order; the placeholder record comes last.
     const std::string shuffled = s1_records(16, Bytes(m.begin() + 16, m.begin() + 48)) +
                                  s1_records(0, Bytes(m.begin(), m.begin() + 16)) +
@@ -67,7 +68,8 @@ TEST(Kavos9, WritesTheModuleWithParityAndCrc) {
          finished_module(m)},
         {"long records", s1_records(0, m, 58), finished_module(m)},
         {"lower-case digits", lower, finished_module(m)},
-        {"CR LF line ends and trailing blanks", [&] {
+        {"CR LF line ends and trailing blanks",
+         [&] {
              std::string t;
              for (char c : s1_records(0, m))
                  t += c == '\n' ? std::string(" \t\r\n") : std::string(1, c);
@@ -96,10 +98,11 @@ TEST(Kavos9, ErrorsGoToTheirStreamsWithStatus3AndNoOutput) {
     };
     const Bytes m = module_with_placeholders(32);
     std::string bad_checksum_line5 = "S00600004844521B\n" + s1_records(0, m, 8);
-    bad_checksum_line5.replace(bad_checksum_line5.rfind("\n", bad_checksum_line5.size() - 2) - 2,
-                               2, "00");
+    bad_checksum_line5.replace(bad_checksum_line5.rfind("\n", bad_checksum_line5.size() - 2) - 2, 2,
+                               "00");
     // Line 5 holds the last record (S0 + four records of 8 bytes); make its checksum one off.
-    std::string off_by_one = "S00600004844521B\n" + s1_records(0, Bytes(m.begin(), m.begin() + 24), 8);
+    std::string off_by_one =
+        "S00600004844521B\n" + s1_records(0, Bytes(m.begin(), m.begin() + 24), 8);
     std::string last = s1_record(24, Bytes(m.begin() + 24, m.end()));
     unsigned sum = std::stoul(last.substr(last.size() - 3, 2), nullptr, 16);
     last.replace(last.size() - 3, 2, hex_byte(sum + 1));
@@ -143,25 +146,48 @@ TEST(Kavos9, CommandLine) {
         {"only options", {"-", "-o", "x.bin"}, 0, "\n", USAGE, ""},
         {"-ox", {"-ox", "out.bin", "in.s19"}, 0, "\n", "Unkown option -x ignored\n", "out.bin"},
         {"upper-case O, input first", {"in.s19", "-O", "up.bin"}, 0, "\n", "", "up.bin"},
-        {"unknown letters around o", {"-aOb", "mid.bin", "in.s19"}, 0, "\n",
-         "Unkown option -a ignored\nUnkown option -b ignored\n", "mid.bin"},
-        {"last -o wins", {"-o", "first.bin", "in.s19", "-o", "second.bin"}, 0, "\n", "",
+        {"unknown letters around o",
+         {"-aOb", "mid.bin", "in.s19"},
+         0,
+         "\n",
+         "Unkown option -a ignored\nUnkown option -b ignored\n",
+         "mid.bin"},
+        {"last -o wins",
+         {"-o", "first.bin", "in.s19", "-o", "second.bin"},
+         0,
+         "\n",
+         "",
          "second.bin"},
-        {"each o takes its own argument", {"-oo", "a.bin", "b.bin", "in.s19"}, 0, "\n", "",
+        {"each o takes its own argument",
+         {"-oo", "a.bin", "b.bin", "in.s19"},
+         0,
+         "\n",
+         "",
          "b.bin"},
         {"lone dash ignored", {"-", "in.s19", "-o", "d.bin"}, 0, "\n", "", "d.bin"},
         // What an o takes is the output name, even when it reads like a long option.
         {"-o --help", {"in.s19", "-o", "--help"}, 0, "\n", "", "--help"},
-        {"-xo --version", {"-xo", "--version", "in.s19"}, 0, "\n", "Unkown option -x ignored\n",
+        {"-xo --version",
+         {"-xo", "--version", "in.s19"},
+         0,
+         "\n",
+         "Unkown option -x ignored\n",
          "--version"},
         {"no -o: named after the input", {"in.s19"}, 0, "\n", "", "in.os9"},
-        {"-o without its argument", {"in.s19", "-o"}, 3, "\n", "Missing argument for -o.\r\n",
-         ""},
+        {"-o without its argument", {"in.s19", "-o"}, 3, "\n", "Missing argument for -o.\r\n", ""},
         {"two inputs", {"in.s19", "in.s19"}, 3, "\n", "\r\nToo many files.\r\n", ""},
-        {"missing input", {"nothere.s19", "-o", "x.bin"}, 3, "\n\r\nFile nothere.s19 not opened\r\n",
-         "", ""},
-        {"output cannot be created", {"in.s19", "-o", "no/such/dir.bin"}, 3,
-         "\n\r\nOS9 Output File no/such/dir.bin not opened.\r\n", "", ""},
+        {"missing input",
+         {"nothere.s19", "-o", "x.bin"},
+         3,
+         "\n\r\nFile nothere.s19 not opened\r\n",
+         "",
+         ""},
+        {"output cannot be created",
+         {"in.s19", "-o", "no/such/dir.bin"},
+         3,
+         "\n\r\nOS9 Output File no/such/dir.bin not opened.\r\n",
+         "",
+         ""},
     };
     const Bytes m = module_with_placeholders(40);
     for (const Case &c : cases) {
@@ -196,8 +222,8 @@ TEST(Kavos9, MalformedAndEnormousInputNeverCrashes) {
     for (unsigned a = 0; a < 0x10000; a += 0x3E)
         all_addresses += s1_record(a, Bytes(0x3E, 0x5A));
     const std::string megabyte_line = "S1" + std::string(1 << 20, 'F') + "\n";
-    for (const std::string *input :
-         std::initializer_list<const std::string *>{&noise, &s1_noise, &all_addresses, &megabyte_line}) {
+    for (const std::string *input : std::initializer_list<const std::string *>{
+             &noise, &s1_noise, &all_addresses, &megabyte_line}) {
         TempDir dir;
         write_file(dir / "in.s19", *input);
         RunResult r = run_kavos9(dir, {"in.s19", "-o", "out.bin"});

@@ -81,9 +81,9 @@ TEST(S19Loader, GoodRecordsLoadAndOtherLinesAreIgnored) {
         {"S5030001FB", 0, 0},
         {"", 0, 0},
         {"garbage", 0, 0},
-        {"S1030200FA", 0, 0x200},            // count 3: no data, the address still counts
-        {"S1020200FB", 0, 0x200},            // count below 3: no data either
-        {"S1040000AA51 trailing", 1, 1},     // after the checksum nothing is read
+        {"S1030200FA", 0, 0x200},                      // count 3: no data, the address still counts
+        {"S1020200FB", 0, 0x200},                      // count below 3: no data either
+        {"S1040000AA51 trailing", 1, 1},               // after the checksum nothing is read
         {s1_record(0xBFFF, {1}), 0xC000, 0xC000},      // last byte of the image
         {s1_record(0xC000, {1}), 0xC000, 0xC000},      // at 0xC000: dropped, size 0xC000
         {s1_record(0xC005, {1, 2}), 0xC005, 0xC005},   // above: dropped, size from the address
@@ -100,10 +100,10 @@ TEST(S19Loader, GoodRecordsLoadAndOtherLinesAreIgnored) {
 
 TEST(S19Loader, StoresBytesAtTheirAddresses) {
     auto image = std::make_unique<ModuleImage>();
-    ASSERT_EQ(load_lines({s1_record(0x20, {1, 2}), s1_record(0x10, {3}),
-                          s1_record(0xBFFF, {9, 8, 7})},
-                         *image),
-              "");
+    ASSERT_EQ(
+        load_lines({s1_record(0x20, {1, 2}), s1_record(0x10, {3}), s1_record(0xBFFF, {9, 8, 7})},
+                   *image),
+        "");
     EXPECT_EQ(image->module_image[0x20], 1);
     EXPECT_EQ(image->module_image[0x21], 2);
     EXPECT_EQ(image->module_image[0x10], 3);
@@ -205,8 +205,8 @@ TEST(Os9Module, AModuleFillingTheWholeImageIsFinished) {
     // the CRC position is still 0xBFFD.
     Bytes m = module_with_placeholders(0xC000);
     auto image = std::make_unique<ModuleImage>();
-    const std::string text = s1_records(0, Bytes(m.begin(), m.end() - 1)) +
-                             s1_record(0xBFFF, {m.back(), 0x55});
+    const std::string text =
+        s1_records(0, Bytes(m.begin(), m.end() - 1)) + s1_record(0xBFFF, {m.back(), 0x55});
     ASSERT_EQ(load_text(text, *image), "");
     ASSERT_EQ(finish_module(*image), "");
     ASSERT_EQ(image->module_size, 0xC000);
@@ -220,10 +220,10 @@ TEST(OutputName, ReplacesTheExtensionOfTheFileName) {
         std::string output;
     };
     const Case cases[] = {
-        {"prog.s19", "prog.os9"},        {"prog", "prog.os9"},
-        {"a.b.s19", "a.b.os9"},          {"dir.v2/prog", "dir.v2/prog.os9"},
+        {"prog.s19", "prog.os9"},         {"prog", "prog.os9"},
+        {"a.b.s19", "a.b.os9"},           {"dir.v2/prog", "dir.v2/prog.os9"},
         {"dir/prog.S19", "dir/prog.os9"}, {".hidden", ".hidden.os9"},
-        {"prog.os9", "prog.os9.os9"},    {"../x/prog.s1", "../x/prog.os9"},
+        {"prog.os9", "prog.os9.os9"},     {"../x/prog.s1", "../x/prog.os9"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(default_output_name(c.input), c.output) << c.input;

@@ -38,8 +38,8 @@ inline std::string s1_records(unsigned address, const Bytes &bytes, std::size_t 
     std::string text;
     for (std::size_t i = 0; i < bytes.size(); i += per_record) {
         const std::size_t end = std::min(bytes.size(), i + per_record);
-        text += s1_record(address + static_cast<unsigned>(i), Bytes(bytes.begin() + i,
-                                                                     bytes.begin() + end));
+        text += s1_record(address + static_cast<unsigned>(i),
+                          Bytes(bytes.begin() + i, bytes.begin() + end));
     }
     return text;
 }
@@ -86,7 +86,9 @@ inline Bytes finished_module(Bytes m, std::size_t crc_at, std::size_t crc_over) 
     return m;
 }
 
-inline Bytes finished_module(const Bytes &m) { return finished_module(m, m.size() - 3, m.size() - 3); }
+inline Bytes finished_module(const Bytes &m) {
+    return finished_module(m, m.size() - 3, m.size() - 3);
+}
 
 inline std::string as_string(const Bytes &b) { return std::string(b.begin(), b.end()); }
 

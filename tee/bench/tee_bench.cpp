@@ -45,7 +45,7 @@ int main(int argc, char **argv) {
     const auto size = std::filesystem::file_size(log);
     std::filesystem::remove(log);
     std::printf("tee: %zu MB in %.3f s (%.0f MB/s), file %ju bytes, status %d\n", total >> 20,
-                seconds, static_cast<double>(total >> 20) / seconds, static_cast<std::uintmax_t>(size),
-                WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+                seconds, static_cast<double>(total >> 20) / seconds,
+                static_cast<std::uintmax_t>(size), WIFEXITED(status) ? WEXITSTATUS(status) : -1);
     return size == total ? 0 : 1;
 }

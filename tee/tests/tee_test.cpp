@@ -34,10 +34,10 @@ TEST(Tee, CopiesToScreenAndFile) {
         const char *what;
         std::vector<std::string> args;
         std::string input;
-        std::string file;          // the file the copy goes to
-        std::string before;        // its contents before the run
-        std::string after;         // and after
-        std::string untouched;     // a file named on the command line that must stay as it was
+        std::string file;      // the file the copy goes to
+        std::string before;    // its contents before the run
+        std::string after;     // and after
+        std::string untouched; // a file named on the command line that must stay as it was
     };
     const std::string binary("a\0b\r\n\xff\x01", 7);
     const Case cases[] = {
@@ -49,8 +49,13 @@ TEST(Tee, CopiesToScreenAndFile) {
         {"/a appends to a new file", {"log.txt", "/a"}, "new\n", "log.txt", "", "new\n", ""},
         {"second name ignored", {"log.txt", "extra"}, "x", "log.txt", "old", "x", "extra"},
         {"bytes pass unchanged", {"log.txt"}, binary, "log.txt", "", binary, ""},
-        {"large input", {"log.txt"}, std::string(1 << 20, 'z'), "log.txt", "",
-         std::string(1 << 20, 'z'), ""},
+        {"large input",
+         {"log.txt"},
+         std::string(1 << 20, 'z'),
+         "log.txt",
+         "",
+         std::string(1 << 20, 'z'),
+         ""},
     };
     for (const Case &c : cases) {
         TempDir dir;
@@ -132,8 +137,7 @@ TEST(Tee, ForwardsEachPieceAsSoonAsItArrives) {
 
     std::string screen;
     for (const std::string piece : {"a", "bc", "line\n", "x"}) {
-        ASSERT_EQ(write(to_tee[1], piece.data(), piece.size()),
-                  static_cast<ssize_t>(piece.size()));
+        ASSERT_EQ(write(to_tee[1], piece.data(), piece.size()), static_cast<ssize_t>(piece.size()));
         std::string got;
         while (got.size() < piece.size()) {
             pollfd p{from_tee[0], POLLIN, 0};

@@ -70,9 +70,8 @@ RunResult run_program(const std::string &program, const std::vector<std::string>
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0,
-                                     options.stdin_closed ? "/dev/null" : in_path.c_str(),
-                                     O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(
+        &actions, 0, options.stdin_closed ? "/dev/null" : in_path.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
     posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
@@ -95,8 +94,8 @@ RunResult run_program(const std::string &program, const std::vector<std::string>
         throw std::runtime_error("cannot start " + program);
 
     RunResult result;
-    const auto deadline = std::chrono::steady_clock::now() +
-                          std::chrono::duration<double>(options.timeout_seconds);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(options.timeout_seconds);
     int wstatus = 0;
     for (;;) {
         pid_t done = waitpid(pid, &wstatus, WNOHANG);

@@ -19,11 +19,11 @@ struct TempDir {
 };
 
 struct RunResult {
-    int status = -1;         // exit status, or -1 when the program did not exit normally
-    bool timed_out = false;  // killed because it ran past the time limit
-    int signal = 0;          // the signal that ended it, if any
-    std::string out;         // standard output
-    std::string err;         // standard error
+    int status = -1;        // exit status, or -1 when the program did not exit normally
+    bool timed_out = false; // killed because it ran past the time limit
+    int signal = 0;         // the signal that ended it, if any
+    std::string out;        // standard output
+    std::string err;        // standard error
 };
 
 struct RunOptions {

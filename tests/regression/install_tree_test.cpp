@@ -15,23 +15,29 @@ namespace {
 
 // The standard utilities, the usual tool-chain and shell commands, and anything a script may call.
 const std::set<std::string> STANDARD_COMMANDS = {
-    "admin", "alias", "ar", "as", "asa", "at", "awk", "basename", "bash", "batch", "bc", "bg",
-    "c++", "c17", "c99", "cal", "cat", "cc", "cd", "cflow", "chgrp", "chmod", "chown", "cksum",
-    "cmp", "comm", "command", "compress", "cp", "cpp", "crontab", "csplit", "ctags", "cut",
-    "cxref", "date", "dd", "delta", "df", "diff", "dirname", "du", "echo", "ed", "env", "ex",
-    "expand", "expr", "false", "fc", "fg", "file", "find", "fold", "fort77", "fuser", "g++",
-    "gcc", "gencat", "get", "getconf", "getopts", "gettext", "grep", "gzip", "hash", "head",
-    "hexdump", "iconv", "id", "install", "ipcrm", "ipcs", "jobs", "join", "kill", "ld", "less",
-    "lex", "link", "ln", "locale", "localedef", "logger", "logname", "lp", "ls", "m4", "mailx",
-    "make", "man", "mesg", "mkdir", "mkfifo", "more", "msgfmt", "mv", "newgrp", "ngettext",
-    "nice", "nl", "nm", "nohup", "objcopy", "objdump", "od", "paste", "patch", "pathchk", "pax",
-    "pr", "printf", "prs", "ps", "pwd", "ranlib", "read", "readelf", "readlink", "realpath",
-    "renice", "rm", "rmdel", "rmdir", "sact", "sccs", "sed", "sh", "size", "sleep", "sort",
-    "split", "strings", "strip", "stty", "tabs", "tail", "talk", "tar", "tee", "test", "time",
-    "timeout", "touch", "tput", "tr", "true", "tsort", "tty", "type", "ulimit", "umask",
-    "unalias", "uname", "uncompress", "unexpand", "unget", "uniq", "unlink", "uucp",
-    "uudecode", "uuencode", "uustat", "uux", "val", "vi", "wait", "wc", "what", "which", "who",
-    "write", "xargs", "xgettext", "xxd", "yacc", "zcat"};
+    "admin",    "alias",    "ar",         "as",       "asa",     "at",       "awk",      "basename",
+    "bash",     "batch",    "bc",         "bg",       "c++",     "c17",      "c99",      "cal",
+    "cat",      "cc",       "cd",         "cflow",    "chgrp",   "chmod",    "chown",    "cksum",
+    "cmp",      "comm",     "command",    "compress", "cp",      "cpp",      "crontab",  "csplit",
+    "ctags",    "cut",      "cxref",      "date",     "dd",      "delta",    "df",       "diff",
+    "dirname",  "du",       "echo",       "ed",       "env",     "ex",       "expand",   "expr",
+    "false",    "fc",       "fg",         "file",     "find",    "fold",     "fort77",   "fuser",
+    "g++",      "gcc",      "gencat",     "get",      "getconf", "getopts",  "gettext",  "grep",
+    "gzip",     "hash",     "head",       "hexdump",  "iconv",   "id",       "install",  "ipcrm",
+    "ipcs",     "jobs",     "join",       "kill",     "ld",      "less",     "lex",      "link",
+    "ln",       "locale",   "localedef",  "logger",   "logname", "lp",       "ls",       "m4",
+    "mailx",    "make",     "man",        "mesg",     "mkdir",   "mkfifo",   "more",     "msgfmt",
+    "mv",       "newgrp",   "ngettext",   "nice",     "nl",      "nm",       "nohup",    "objcopy",
+    "objdump",  "od",       "paste",      "patch",    "pathchk", "pax",      "pr",       "printf",
+    "prs",      "ps",       "pwd",        "ranlib",   "read",    "readelf",  "readlink", "realpath",
+    "renice",   "rm",       "rmdel",      "rmdir",    "sact",    "sccs",     "sed",      "sh",
+    "size",     "sleep",    "sort",       "split",    "strings", "strip",    "stty",     "tabs",
+    "tail",     "talk",     "tar",        "tee",      "test",    "time",     "timeout",  "touch",
+    "tput",     "tr",       "true",       "tsort",    "tty",     "type",     "ulimit",   "umask",
+    "unalias",  "uname",    "uncompress", "unexpand", "unget",   "uniq",     "unlink",   "uucp",
+    "uudecode", "uuencode", "uustat",     "uux",      "val",     "vi",       "wait",     "wc",
+    "what",     "which",    "who",        "write",    "xargs",   "xgettext", "xxd",      "yacc",
+    "zcat"};
 
 // Where this machine keeps its own commands.
 const char *const SYSTEM_BIN_DIRS[] = {"/bin", "/usr/bin", "/sbin", "/usr/sbin"};

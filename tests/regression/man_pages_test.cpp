@@ -89,7 +89,8 @@ TEST(ManPages, EveryPageRendersWithoutWarnings) {
     for (const std::string &name : pages) {
         const std::string page = (man1 / (name + ".1")).string();
         // The terminal, as man shows it, and groff's default device.
-        for (const auto &device : {std::vector<std::string>{"-Tutf8"}, std::vector<std::string>{}}) {
+        for (const auto &device :
+             {std::vector<std::string>{"-Tutf8"}, std::vector<std::string>{}}) {
             std::vector<std::string> args = {"-man", "-ww", "-z"};
             args.insert(args.end(), device.begin(), device.end());
             args.push_back(page);

@@ -44,9 +44,7 @@ struct Loop {
     }
 };
 
-std::string program_source() {
-    return read_file(std::string(KAV_SOURCE_DIR) + "/" + PROGRAM);
-}
+std::string program_source() { return read_file(std::string(KAV_SOURCE_DIR) + "/" + PROGRAM); }
 
 // A program spread over a main file and three includes, one of them nested.
 const char *const INCLUDING_PROGRAM[] = {"cartmain.asm", "cartdefs.inc", "carttext.inc",
@@ -57,9 +55,11 @@ const std::string NO_ERRORS = "\n0 code error(s) found in file conv.lst\n\n";
 } // namespace
 
 TEST(RegressionLoop, ProgramComesBackWithTheSameCodeInEveryLayout) {
-    struct Case { std::string asm_options, reader_options; };
+    struct Case {
+        std::string asm_options, reader_options;
+    };
     const Case cases[] = {
-        {"-l", ""}, {"-lc", "-x"}, {"-lff", ""}, {"-lcf", ""},
+        {"-l", ""},    {"-lc", "-x"},  {"-lff", ""},  {"-lcf", ""},
         {"-lq", "-q"}, {"-lqc", "-q"}, {"-ld", "-d"}, {"-ldcff", "-d"},
     };
     for (const Case &k : cases) {
@@ -120,22 +120,27 @@ TEST(RegressionLoop, MarkersOfTheReferenceNeedIgnoreWhenTheNewListingHasNone) {
 // The loop as the README gives it, run beside the include files: the converted source already
 // holds the included lines, so its .include lines must not read them a second time.
 TEST(RegressionLoop, ProgramWithIncludesComesBackSelfContained) {
-    struct Case { std::string asm_options, reader_options; };
+    struct Case {
+        std::string asm_options, reader_options;
+    };
     const Case cases[] = {{"-l", ""}, {"-lcff", ""}, {"-lq", "-q"}, {"-ldc", "-d"}};
     for (const Case &k : cases) {
         SCOPED_TRACE(k.asm_options);
         Loop loop;
         for (const char *file : INCLUDING_PROGRAM)
-            write_file(loop.dir / file,
-                       read_file(std::string(KAV_SOURCE_DIR) + "/tests/regression/program/" + file));
+            write_file(loop.dir / file, read_file(std::string(KAV_SOURCE_DIR) +
+                                                  "/tests/regression/program/" + file));
         ASSERT_TRUE(loop.assemble(k.asm_options, "cartmain"));
         loop.convert(k.reader_options, "cartmain.lst");
         const std::string converted = read_file(loop.dir / "conv.asm");
         // Each .include line is kept as a comment, a label in front of it still defined; the
         // included lines follow it.
-        EXPECT_NE(converted.find("\n\t;.include \"cartdefs.inc\"\n; Hardware of the cartridge port.\n"),
-                  std::string::npos) << converted;
-        EXPECT_NE(converted.find("\nhere:\t;.include \"carttext.inc\"\n; Texts,"), std::string::npos);
+        EXPECT_NE(
+            converted.find("\n\t;.include \"cartdefs.inc\"\n; Hardware of the cartridge port.\n"),
+            std::string::npos)
+            << converted;
+        EXPECT_NE(converted.find("\nhere:\t;.include \"carttext.inc\"\n; Texts,"),
+                  std::string::npos);
         EXPECT_NE(converted.find("\n\t;.include \"cartlens.inc\"\nlengths:\n"), std::string::npos);
         ASSERT_TRUE(loop.assemble(k.asm_options, "conv"));
         RunResult r = loop.scan(k.reader_options);

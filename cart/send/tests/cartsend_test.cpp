@@ -42,12 +42,8 @@ std::string mixed_bytes(std::size_t size) {
             for (int i = 0; i < 40; ++i)
                 bytes += text;
             break;
-        case 1:
-            bytes.append(700, '\0');
-            break;
-        case 2:
-            bytes += random_bytes(900, block);
-            break;
+        case 1: bytes.append(700, '\0'); break;
+        case 2: bytes += random_bytes(900, block); break;
         default:
             for (int i = 0; i < 600; ++i)
                 bytes.push_back(static_cast<char>(0x86 + (i % 5) * 0x10));
@@ -176,16 +172,16 @@ std::string raw_then_text() { return random_bytes(32768, 7) + mixed_bytes(5000);
 
 INSTANTIATE_TEST_SUITE_P(
     Cartsend, WholeUpload,
-    testing::Values(
-        UploadCase{"small_image", "3", mixed_bytes(1000), CartridgeScript{}, 1},
-        UploadCase{"several_banks", "0", mixed_bytes(100000), CartridgeScript{}, 1},
-        UploadCase{"raw_bank", "0", raw_then_text(), CartridgeScript{}, 1},
-        UploadCase{"type_8_rearranged", "8", mixed_bytes(131072), CartridgeScript{}, 1},
-        UploadCase{"type_65546_is_type_10", "65546", mixed_bytes(262144), CartridgeScript{}, 1},
-        UploadCase{"answer_split_after_junk", "0", mixed_bytes(70000),
-                   answering({{bytes_of({'x', 0x00, 0xff, 'D'}), "QR", "D", "Y"}}), 1},
-        UploadCase{"greetings_ignored_before_answer", "0", mixed_bytes(70000),
-                   answering({{}, {}, {"QRDY"}}), 3}),
+    testing::Values(UploadCase{"small_image", "3", mixed_bytes(1000), CartridgeScript{}, 1},
+                    UploadCase{"several_banks", "0", mixed_bytes(100000), CartridgeScript{}, 1},
+                    UploadCase{"raw_bank", "0", raw_then_text(), CartridgeScript{}, 1},
+                    UploadCase{"type_8_rearranged", "8", mixed_bytes(131072), CartridgeScript{}, 1},
+                    UploadCase{"type_65546_is_type_10", "65546", mixed_bytes(262144),
+                               CartridgeScript{}, 1},
+                    UploadCase{"answer_split_after_junk", "0", mixed_bytes(70000),
+                               answering({{bytes_of({'x', 0x00, 0xff, 'D'}), "QR", "D", "Y"}}), 1},
+                    UploadCase{"greetings_ignored_before_answer", "0", mixed_bytes(70000),
+                               answering({{}, {}, {"QRDY"}}), 3}),
     [](const testing::TestParamInfo<UploadCase> &info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------
@@ -226,7 +222,8 @@ TEST_P(BrokenUpload, StopsWithTheMessageAndAFailureStatus) {
 
     EXPECT_FALSE(upload.run.timed_out);
     EXPECT_EQ(upload.run.status, 4);
-    EXPECT_EQ(upload.run.out, packed.out + sending_lines(packed.zmk, c.banks_announced) + c.message);
+    EXPECT_EQ(upload.run.out,
+              packed.out + sending_lines(packed.zmk, c.banks_announced) + c.message);
     EXPECT_EQ(upload.log.greetings, 1);
     EXPECT_TRUE(upload.log.upload == zmk_through_bank(packed.zmk, c.banks_sent))
         << "received " << upload.log.upload.size() << " bytes";
@@ -242,10 +239,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "ERROR: no header sync\n"},
         // The refusing byte and everything after it until silence: text as it is, zero bytes
         // dropped, high bytes as numbers.
-        FailureCase{"first_bank_answered_with_2_and_text",
-                    bank_reply(1, bytes_of({2}) + "flash fault\r\n" + bytes_of({0, 0x80, 0xfe}) + "end"),
-                    1, 1,
-                    "ERROR: wrong bank 0 sync (1 != 2)\n" + bytes_of({2}) + "flash fault\r\n0x80 0xfe end"},
+        FailureCase{
+            "first_bank_answered_with_2_and_text",
+            bank_reply(1, bytes_of({2}) + "flash fault\r\n" + bytes_of({0, 0x80, 0xfe}) + "end"), 1,
+            1,
+            "ERROR: wrong bank 0 sync (1 != 2)\n" + bytes_of({2}) + "flash fault\r\n0x80 0xfe end"},
         FailureCase{"second_bank_answered_with_0", bank_reply(2, bytes_of({0})), 2, 2,
                     "ERROR: wrong bank 1 sync (2 != 0)\n"},
         FailureCase{"silence_after_last_bank", bank_reply(3, std::nullopt), 3, 3,
@@ -260,8 +258,8 @@ TEST(Cartsend, CartridgeThatStopsReadingEndsTheUpload) {
 
     EXPECT_FALSE(upload.run.timed_out);
     EXPECT_EQ(upload.run.status, 4);
-    EXPECT_EQ(upload.run.out, packed.out + sending_line(1, 32768) +
-                                  "ERROR: cartridge stopped accepting data\n");
+    EXPECT_EQ(upload.run.out,
+              packed.out + sending_line(1, 32768) + "ERROR: cartridge stopped accepting data\n");
     // Part of the first bank went out before the line filled up.
     const std::string header_and_bank = zmk_through_bank(packed.zmk, 1);
     EXPECT_GT(upload.log.upload.size(), header_size(packed.zmk));
@@ -297,8 +295,8 @@ TEST_P(EndlessCartridge, ReadingAfterAWrongSyncIsBounded) {
     EXPECT_FALSE(upload.run.timed_out);
     EXPECT_EQ(upload.run.status, 4);
     EXPECT_LT(seconds, 10.0);
-    const std::string before = packed.out + sending_line(1, 32768) +
-                               "ERROR: wrong bank 0 sync (1 != 2)\n" + bytes_of({2});
+    const std::string before =
+        packed.out + sending_line(1, 32768) + "ERROR: wrong bank 0 sync (1 != 2)\n" + bytes_of({2});
     ASSERT_EQ(upload.run.out.compare(0, before.size(), before), 0) << upload.run.out;
     // Then the endless text as it came, and one line that says it was cut.
     const std::string rest = upload.run.out.substr(before.size());
@@ -329,8 +327,8 @@ TEST(Cartsend, CartridgeThatNeverAnswers) {
     const Packed packed = pack("0", mixed_bytes(5000));
     const Upload upload = send_to(answering({{}}), "0", mixed_bytes(5000));
     EXPECT_EQ(upload.run.status, 3);
-    EXPECT_EQ(upload.run.out, packed.out + "ERROR: unable to open quendrix connection..\n" +
-                                  "  " + upload.device + ": no answer from the cartridge\n");
+    EXPECT_EQ(upload.run.out, packed.out + "ERROR: unable to open quendrix connection..\n" + "  " +
+                                  upload.device + ": no answer from the cartridge\n");
     EXPECT_EQ(upload.log.greetings, 5);
     EXPECT_EQ(upload.log.upload, "");
 }
@@ -362,22 +360,21 @@ TEST_P(UnusableDevice, LinkCannotBeOpened) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cartsend, UnusableDevice,
-    testing::Values(
-        DeviceCase{"path_does_not_exist", "/nonexistent/ttyUSB9",
-                   "ERROR: unable to open quendrix connection..\n"
-                   "  /nonexistent/ttyUSB9: missing\n"},
-        DeviceCase{"not_a_terminal", "plain.txt",
-                   "Error from tcgetattr: Inappropriate ioctl for device\n"
-                   "ERROR: unable to open quendrix connection..\n"
-                   "  plain.txt: not a terminal\n"},
-        DeviceCase{"a_directory", ".",
-                   "ERROR: unable to open quendrix connection..\n"
-                   "  .: cannot open: Is a directory\n"}),
+    testing::Values(DeviceCase{"path_does_not_exist", "/nonexistent/ttyUSB9",
+                               "ERROR: unable to open quendrix connection..\n"
+                               "  /nonexistent/ttyUSB9: missing\n"},
+                    DeviceCase{"not_a_terminal", "plain.txt",
+                               "Error from tcgetattr: Inappropriate ioctl for device\n"
+                               "ERROR: unable to open quendrix connection..\n"
+                               "  plain.txt: not a terminal\n"},
+                    DeviceCase{"a_directory", ".",
+                               "ERROR: unable to open quendrix connection..\n"
+                               "  .: cannot open: Is a directory\n"}),
     [](const testing::TestParamInfo<DeviceCase> &info) { return std::string(info.param.name); });
 
 TEST(Cartsend, WithoutDeviceArgumentTriesTheUsualNames) {
-    for (const char *path : {"/dev/tty.SLAB_USBtoUART", "/dev/tty.usbserial", "/dev/ttyUSB0",
-                             "/dev/ttyACM0"}) {
+    for (const char *path :
+         {"/dev/tty.SLAB_USBtoUART", "/dev/tty.usbserial", "/dev/ttyUSB0", "/dev/ttyACM0"}) {
         if (access(path, F_OK) == 0)
             GTEST_SKIP() << path << " exists on this machine";
     }
@@ -390,7 +387,8 @@ TEST(Cartsend, WithoutDeviceArgumentTriesTheUsualNames) {
     std::string tried;
     for (const std::string &path : quendrix_device_paths(""))
         tried += "  " + path + ": missing\n";
-    EXPECT_EQ(run.out, pack("0", "x").out + "ERROR: unable to open quendrix connection..\n" + tried);
+    EXPECT_EQ(run.out,
+              pack("0", "x").out + "ERROR: unable to open quendrix connection..\n" + tried);
 }
 
 TEST(Cartsend, DeviceWithoutPermissionIsNamed) {
@@ -447,16 +445,28 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"no_arguments", {}, "", 1, "filename and type not supplied..\n"},
         RefusalCase{"type_only", {"0"}, "", 1, "filename and type not supplied..\n"},
         // Short form: cartsend names neither the size nor the file.
-        RefusalCase{"type_10_wrong_size", {"10", "rom.bin"}, mixed_bytes(100000), 255,
+        RefusalCase{"type_10_wrong_size",
+                    {"10", "rom.bin"},
+                    mixed_bytes(100000),
+                    255,
                     "error: 4x48kb format, unexpected romsize\n"},
-        RefusalCase{"type_8_wrong_size", {"8", "rom.bin"}, mixed_bytes(100000), 255,
+        RefusalCase{"type_8_wrong_size",
+                    {"8", "rom.bin"},
+                    mixed_bytes(100000),
+                    255,
                     "error: 3x48kb, unexpected romsize\n"},
-        RefusalCase{"image_missing", {"0", "missing.bin"}, "", 2,
-                    "// ERROR: unable to open file..\n"},
+        RefusalCase{
+            "image_missing", {"0", "missing.bin"}, "", 2, "// ERROR: unable to open file..\n"},
         // The cartridge would get no bank, or only the first 256 KB.
-        RefusalCase{"empty_image", {"0", "rom.bin"}, "", 255,
+        RefusalCase{"empty_image",
+                    {"0", "rom.bin"},
+                    "",
+                    255,
                     "error: rom image rom.bin is empty (0 bytes)\n"},
-        RefusalCase{"image_over_256k", {"10", "rom.bin"}, mixed_bytes(262145), 255,
+        RefusalCase{"image_over_256k",
+                    {"10", "rom.bin"},
+                    mixed_bytes(262145),
+                    255,
                     "error: rom image rom.bin is 262145 bytes, more than 262144\n"}),
     [](const testing::TestParamInfo<RefusalCase> &info) { return std::string(info.param.name); });
 

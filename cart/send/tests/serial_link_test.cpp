@@ -51,22 +51,24 @@ TEST_P(GreetingTest, AnswerIsRecognisedOrNot) {
 
 INSTANTIATE_TEST_SUITE_P(
     Link, GreetingTest,
-    testing::Values(
-        GreetingCase{"answer_at_once", {{"QRDY"}}, true, 1},
-        GreetingCase{"answer_split_over_polls", {{"Q", "RD", "Y"}}, true, 1},
-        GreetingCase{"junk_before_answer", {{bytes_of({0x00, 0xff, 'R', 'Y', 0x80, '-'}), "QR", "DY"}},
-                     true, 1},
-        GreetingCase{"two_greetings_ignored", {{}, {}, {"QRDY"}}, true, 3},
-        // The second Q breaks the match and is not taken as a new start.
-        GreetingCase{"doubled_first_byte_spoils_attempt", {{"QQRDY"}, {"QRDY"}}, true, 2},
-        GreetingCase{"wrong_answer_every_time", {{"QRDX"}}, false, 5},
-        GreetingCase{"no_answer_at_all", {{}}, false, 5}),
+    testing::Values(GreetingCase{"answer_at_once", {{"QRDY"}}, true, 1},
+                    GreetingCase{"answer_split_over_polls", {{"Q", "RD", "Y"}}, true, 1},
+                    GreetingCase{"junk_before_answer",
+                                 {{bytes_of({0x00, 0xff, 'R', 'Y', 0x80, '-'}), "QR", "DY"}},
+                                 true,
+                                 1},
+                    GreetingCase{"two_greetings_ignored", {{}, {}, {"QRDY"}}, true, 3},
+                    // The second Q breaks the match and is not taken as a new start.
+                    GreetingCase{
+                        "doubled_first_byte_spoils_attempt", {{"QQRDY"}, {"QRDY"}}, true, 2},
+                    GreetingCase{"wrong_answer_every_time", {{"QRDX"}}, false, 5},
+                    GreetingCase{"no_answer_at_all", {{}}, false, 5}),
     [](const testing::TestParamInfo<GreetingCase> &info) { return std::string(info.param.name); });
 
 TEST(Link, LaterPathOpensWhenEarlierOnesDoNot) {
     SimulatedCartridge cart(CartridgeScript{});
-    ASSERT_TRUE(quendrix_open_connection({"/nonexistent/tty.SLAB_USBtoUART", "/nonexistent/tty.usbserial",
-                                          cart.device()}));
+    ASSERT_TRUE(quendrix_open_connection(
+        {"/nonexistent/tty.SLAB_USBtoUART", "/nonexistent/tty.usbserial", cart.device()}));
     quendrix_close_connection();
     EXPECT_EQ(cart.finish().greetings, 1);
 }
@@ -158,7 +160,9 @@ TEST(Link, NotATerminalFailsAtReadingAttributes) {
 // in a timeout.
 TEST(Link, BytesAfterTheAnswerAreReceivedThenSilenceTimesOut) {
     CartridgeScript script;
-    script.greeting_replies = {{"QRDYab"}};
+    // A greeting repeated because a loaded machine was slow to answer gets no second answer,
+    // whose bytes would follow the first.
+    script.greeting_replies = {{"QRDYab"}, {}};
     SimulatedCartridge cart(script);
     ASSERT_TRUE(quendrix_open_connection({cart.device()}));
     std::uint8_t first = 0, second = 0, third = 0;

@@ -60,7 +60,8 @@ struct Player {
         const auto &replies = cart.script.greeting_replies;
         if (replies.empty())
             return;
-        std::size_t index = std::min(static_cast<std::size_t>(cart.log.greetings), replies.size() - 1);
+        std::size_t index =
+            std::min(static_cast<std::size_t>(cart.log.greetings), replies.size() - 1);
         bool first = true;
         for (const std::string &piece : replies[index]) {
             if (!first)

@@ -32,8 +32,8 @@ struct CartridgeScript {
 
 // What the cartridge saw.
 struct CartridgeLog {
-    int greetings = 0;      // complete greetings received
-    std::string upload;     // every byte after the greetings: header, then the banks
+    int greetings = 0;  // complete greetings received
+    std::string upload; // every byte after the greetings: header, then the banks
     bool header_complete = false;
     int banks_complete = 0; // banks whose stored bytes all arrived
     std::string endless;    // what the endless sending put on the line

@@ -33,7 +33,7 @@ constexpr int SMALL_PROGRAM_LINES = 2000;
 // Blocks of ten lines per label, the shape of the 6809 speed benchmark's program: indexed,
 // indirect and pc-relative operands, short and long branches, immediates and data.
 const char *const BLOCK_LINES[] = {
-    " lda %d,x\n", " ldb [%d,y]\n", " leax L%d,pcr\n",  " std ,u++\n", " cmpx #0x%04X\n",
+    " lda %d,x\n", " ldb [%d,y]\n",  " leax L%d,pcr\n", " std ,u++\n", " cmpx #0x%04X\n",
     " bne L%d\n",  " ldy L%d,pcr\n", " pshs a,b,x,y\n", " lbsr L%d\n", " .byte 1,2,3,%d\n",
 };
 
@@ -41,11 +41,11 @@ int block_argument(int line_in_block, int label) {
     switch (line_in_block) {
     case 0: return (label * 37) % 300 - 150; // 5-, 8- and 16-bit offsets
     case 1: return (label * 13) % 40;
-    case 2: return label + 1;                // forward, pc-relative
+    case 2: return label + 1; // forward, pc-relative
     case 4: return label & 0xFFFF;
-    case 5: return label;                    // backward, within reach
+    case 5: return label; // backward, within reach
     case 6: return label > 0 ? label - 1 : 0;
-    case 8: return label / 2;                // long branch backward
+    case 8: return label / 2; // long branch backward
     case 9: return label & 0xFF;
     default: return 0;
     }
@@ -203,9 +203,11 @@ int main(int argc, char **argv) {
     s.kavasm = fs::absolute(s.kavasm).string();
     if (!s.baseline.empty())
         s.baseline = fs::absolute(s.baseline).string();
-    const fs::path dir = fs::temp_directory_path() / ("kavasm_run_bench_" + std::to_string(getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("kavasm_run_bench_" + std::to_string(getpid()));
     fs::create_directories(dir);
-    std::vector<Case> cases = {{"empty.asm", "-los"}, {"code2000.asm", "-los"}, {"code2000.asm", "-o"}};
+    std::vector<Case> cases = {
+        {"empty.asm", "-los"}, {"code2000.asm", "-los"}, {"code2000.asm", "-o"}};
     for (const std::string &source : s.sources) {
         const std::string name = fs::path(source).filename().string();
         fs::copy_file(source, dir / name, fs::copy_options::overwrite_existing);

@@ -32,7 +32,7 @@ inline void open_output(OutputFile &out, FileHandle file) {
         return;
     // stdio keeps no buffer of its own: the blocks go straight to the system.
     std::setvbuf(out.file.get(), nullptr, _IONBF, 0);
-    out.buffer = std::make_unique<char[]>(OutputFile::BUFFER_SIZE);
+    out.buffer = std::make_unique_for_overwrite<char[]>(OutputFile::BUFFER_SIZE);
 }
 
 inline void flush_output(OutputFile &out) {

@@ -103,11 +103,24 @@ inline void put_signed(TextLine &out, std::int64_t value, int width) {
         out.put(digits[--n]);
 }
 
+// The two hexadecimal digits of every byte value, so that a byte costs one copy.
+struct HexPairs {
+    char digits[256][2];
+};
+constexpr HexPairs make_hex_pairs() {
+    HexPairs pairs{};
+    for (int b = 0; b < 256; ++b) {
+        pairs.digits[b][0] = "0123456789ABCDEF"[b >> 4];
+        pairs.digits[b][1] = "0123456789ABCDEF"[b & 15];
+    }
+    return pairs;
+}
+inline constexpr HexPairs HEX_PAIRS = make_hex_pairs();
+
 // The digits of one byte at `at`: "%02X", "%03o" or "%03u". Returns the end.
 template <unsigned RADIX> inline char *put_byte_digits(char *at, std::uint8_t b) {
     if constexpr (RADIX == 16) {
-        at[0] = "0123456789ABCDEF"[b >> 4];
-        at[1] = "0123456789ABCDEF"[b & 15];
+        std::memcpy(at, HEX_PAIRS.digits[b], 2);
         return at + 2;
     } else if constexpr (RADIX == 8) {
         at[0] = static_cast<char>('0' + (b >> 6));
@@ -123,12 +136,18 @@ template <unsigned RADIX> inline char *put_byte_digits(char *at, std::uint8_t b)
 }
 
 template <unsigned RADIX>
-inline char *put_bytes_in(char *at, const std::uint8_t *bytes, const char *leads, int count) {
+inline void put_bytes_in(char *at, const std::uint8_t *bytes, const char *leads, int count) {
+    if (!leads) {
+        for (int i = 0; i < count; ++i) {
+            *at++ = ' ';
+            at = put_byte_digits<RADIX>(at, bytes[i]);
+        }
+        return;
+    }
     for (int i = 0; i < count; ++i) {
-        *at++ = leads ? leads[i] : ' ';
+        *at++ = leads[i];
         at = put_byte_digits<RADIX>(at, bytes[i]);
     }
-    return at;
 }
 
 // Bytes of a record or a listing line, each after its lead character (a blank, or the

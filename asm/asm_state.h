@@ -14,6 +14,7 @@
 
 #include "file_handle.h"
 #include "name_index.h"
+#include "output/output_file.h"
 
 struct Area;
 struct Bank;
@@ -340,9 +341,9 @@ struct AsmState {
     int include_depth = -1;                // innermost open include file, -1: none
     std::string current_file_name;         // the file the next line comes from
     int current_dir_len = 0;
-    FileHandle listing_file;
-    FileHandle object_file;
-    FileHandle symbol_file;
+    OutputFile listing_file;
+    OutputFile object_file;
+    OutputFile symbol_file;
     // For --depfile: the output files created and every source and include file opened, each
     // named once, in the order first opened.
     std::vector<std::string> output_names;

@@ -93,11 +93,11 @@ void add_command_line_file(const char *arg) {
     add_source_file(arg);
     if (as.source_count == 1) {
         if (as.opt_list)
-            as.listing_file = create_output(arg, "lst");
+            open_output(as.listing_file, create_output(arg, "lst"));
         if (as.opt_object)
-            as.object_file = create_output(arg, "rel");
+            open_output(as.object_file, create_output(arg, "rel"));
         if (as.opt_symbols)
-            as.symbol_file = create_output(arg, "sym");
+            open_output(as.symbol_file, create_output(arg, "sym"));
     }
 }
 
@@ -174,8 +174,10 @@ void assemble_source_line(bool substituted) {
         raise_error('s');
     // ";!" lines are meant for the linker: they go to the object file unchanged.
     if (as.pass_index == 1 && as.object_file && as.line_buffer[0] == ';' &&
-        as.line_buffer[1] == '!')
-        std::fprintf(as.object_file.get(), "%s\n", as.line_buffer.data());
+        as.line_buffer[1] == '!') {
+        write_output(as.object_file, as.line_buffer.data());
+        write_output(as.object_file, "\n", 1);
+    }
     as.cycle_info = CYCLE_NO_COUNT;
     try {
         assemble_line();
@@ -231,9 +233,9 @@ int end_of_assembly() {
     if (as.object_file)
         reserve_record_room(1000, 1000);
     if (as.symbol_file)
-        list_symbol_table(as.symbol_file.get());
+        list_symbol_table(as.symbol_file);
     else if (as.listing_file)
-        list_symbol_table(as.listing_file.get());
+        list_symbol_table(as.listing_file);
     const int status = as.error_count == 0 ? 0 : 2;
     if (!as.depfile_name.empty())
         write_depfile();
@@ -254,12 +256,13 @@ int assemble(int argc, char **argv) {
     return end_of_assembly();
 }
 
-// Output files already created when a fatal condition occurs are closed as they are.
+// Output files already created when a fatal condition occurs are closed as they are, with
+// what their buffers hold.
 void close_files() {
     std::fflush(stdout);
-    as.listing_file.reset();
-    as.object_file.reset();
-    as.symbol_file.reset();
+    close_output(as.listing_file);
+    close_output(as.object_file);
+    close_output(as.symbol_file);
     for (auto &f : as.source_files)
         f.file.reset();
     for (auto &f : as.include_stack)

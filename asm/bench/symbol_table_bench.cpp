@@ -27,11 +27,12 @@ void grow_symbol_table(int count) {
 
 void BM_SymbolTable(benchmark::State &state) {
     grow_symbol_table(static_cast<int>(state.range(0)));
-    std::FILE *sink = std::fopen("/dev/null", "w");
+    OutputFile sink;
+    open_output(sink, FileHandle(std::fopen("/dev/null", "w")));
     as.opt_paginate = 1;
     for (auto _ : state)
         list_symbol_table(sink);
-    std::fclose(sink);
+    close_output(sink);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 

@@ -36,7 +36,11 @@ const std::string &source_base_name() {
     if (as.current_source < 0 || as.current_source >= MAX_SOURCE_FILES) return as.debug_base_name;
     as.debug_cached_source = as.current_source;
     const std::string &full = as.source_files[static_cast<std::size_t>(as.current_source)].name;
-    if (as.object_file) std::fprintf(as.object_file.get(), ";!FILE %s\n", full.c_str());
+    if (as.object_file) {
+        write_output(as.object_file, ";!FILE ");
+        write_output(as.object_file, full.c_str());
+        write_output(as.object_file, "\n", 1);
+    }
     as.debug_base_name = base_name_of(full);
     return as.debug_base_name;
 }

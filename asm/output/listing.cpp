@@ -70,18 +70,26 @@ char mode_letter(std::uint16_t word) {
     return upper ? static_cast<char>(letter - 'a' + 'A') : letter;
 }
 
-// A listed byte: its marker, then two hexadecimal or three octal or decimal digits.
-void put_list_byte(TextLine &line, int index) {
-    const std::size_t i = static_cast<std::size_t>(index);
-    line.put(reloc_marker(as.list_byte_marks[i]));
-    text_out::put_byte(line, as.list_bytes[i], listing_radix());
+// Listed bytes `from` to `to` (not included), each after its relocation marker.
+void put_list_bytes(TextLine &line, int from, int to, unsigned radix) {
+    const std::uint8_t *bytes = as.list_bytes.data() + from;
+    if (as.opt_flag_reloc == 0) {
+        text_out::put_bytes(line, bytes, nullptr, to - from, radix);
+        return;
+    }
+    std::array<char, LIST_BYTES_MAX> markers;
+    for (int i = from; i < to; ++i)
+        markers[static_cast<std::size_t>(i - from)] =
+            reloc_marker(as.list_byte_marks[static_cast<std::size_t>(i)]);
+    text_out::put_bytes(line, bytes, markers.data(), to - from, radix);
 }
 
 // The line number in its columns ("%5u"), a blank (a + for a line of an expansion, which
 // shows the line number of its call) and the text of the line.
-void put_number_and_text(TextLine &line, unsigned number, const char *text) {
-    pad_to(line, layout().number_first);
-    text_out::put_unsigned(line, number, 10, 5, ' ');
+void put_number_and_text(TextLine &line, const ListingLayout &l, unsigned number,
+                         const char *text) {
+    pad_to(line, l.number_first);
+    text_out::put_digits<10>(line, number, 5, ' ');
     line.put(as.line_expanded ? EXPANSION_MARK : ' ');
     line.put(text);
     line.put('\n');
@@ -89,32 +97,33 @@ void put_number_and_text(TextLine &line, unsigned number, const char *text) {
 
 // The bytes of a LIST_CODE line: the first line holds one slot less when a cycle count is shown,
 // so that the line number keeps its columns; the rest follow on continuation lines.
-void write_code_bytes(std::FILE *f, TextLine &line, unsigned number, const char *text) {
-    const ListingLayout &l = layout();
+void write_code_bytes(OutputFile &f, TextLine &line, const ListingLayout &l, unsigned number,
+                      const char *text) {
+    const unsigned radix = listing_radix();
     const int count = std::clamp(as.list_byte_count, 0, static_cast<int>(LIST_BYTES_MAX));
     const bool cycles = as.opt_cycles != 0 && (as.cycle_info & CYCLE_NO_COUNT) == 0;
     const int first_slots = l.bytes_per_line - (cycles ? 1 : 0);
 
-    int next = 0;
-    for (; next < std::min(count, first_slots); ++next)
-        put_list_byte(line, next);
+    int next = std::min(count, first_slots);
+    put_list_bytes(line, 0, next, radix);
     if (cycles) {
         pad_to(line, l.open_bracket);
         line.put('[');
         text_out::put_signed(line, as.cycle_info, 2);
         line.put(']');
     }
-    put_number_and_text(line, number, text);
-    line.write_to(f);
+    put_number_and_text(line, l, number, text);
+    finish_line(f, line);
 
     while (next < count) {
         page_check(f, 0);
-        line.clear();
-        pad_to(line, l.marker_column());
-        for (int k = 0; k < l.bytes_per_line && next < count; ++k, ++next)
-            put_list_byte(line, next);
-        line.put('\n');
-        line.write_to(f);
+        TextLine more = start_line(f);
+        pad_to(more, l.marker_column());
+        const int end = std::min(count, next + l.bytes_per_line);
+        put_list_bytes(more, next, end, radix);
+        next = end;
+        more.put('\n');
+        finish_line(f, more);
     }
 }
 
@@ -205,18 +214,18 @@ bool name_before(const SortEntry &a, const SortEntry &b) { return std::strcmp(a.
 // Room to sort `count` symbols. Without it the table cannot be written: the file says so where
 // the table stops, and the assembly ends like any other run out of memory ("Out of space!",
 // status 3), never as a success with the table missing.
-std::vector<SortEntry> sort_room(std::FILE *f, std::size_t count) {
+std::vector<SortEntry> sort_room(OutputFile &f, std::size_t count) {
     std::vector<SortEntry> table;
     try {
         table.reserve(count);
     } catch (const std::bad_alloc &) {
-        std::fputs(MSG_NO_ROOM_TO_SORT, f);
+        write_output(f, MSG_NO_ROOM_TO_SORT);
         throw;
     }
     return table;
 }
 
-void write_symbols(std::FILE *f) {
+void write_symbols(OutputFile &f) {
     std::size_t count = 0;
     for (Symbol *chain : as.symbol_chains)
         for (Symbol *s = chain; s; s = s->next)
@@ -235,27 +244,27 @@ void write_symbols(std::FILE *f) {
     const std::size_t n = table.size();
 
     // Lines are built whole and written before each page check, which may start a page.
-    TextLine line;
+    TextLine line = start_line(f);
     for (std::size_t k = 1; k <= n; ++k) {
         const FlagLetters flags = put_symbol_entry(line, *table[k - 1].symbol);
         line.put(flags.letters.data(), flags.count);
         if (as.opt_wide_symtab || k % 2 == 0) {
             line.put('\n');
-            line.write_to(f);
-            line.clear();
+            finish_line(f, line);
             page_check(f, as.opt_paginate);
+            line = start_line(f);
         } else if (k < n) {
             line.put_blanks(4 - static_cast<int>(flags.count));
             line.put("| ", 2);
         }
     }
     line.put('\n');
-    line.write_to(f);
+    finish_line(f, line);
 }
 
-void write_area_entry(std::FILE *f, const Area &a) {
+void write_area_entry(OutputFile &f, const Area &a) {
     const SymbolFormats &fmt = symbol_formats();
-    TextLine line;
+    TextLine line = start_line(f);
     line.put_blanks(fmt.area_blanks + 1);
     text_out::put_unsigned(line, a.number, listing_radix(), fmt.area_width, ' ');
     line.put(' ');
@@ -266,16 +275,16 @@ void write_area_entry(std::FILE *f, const Area &a) {
     line.put("   flags ", 9);
     text_out::put_unsigned(line, a.flags, listing_radix(), fmt.flags_width, ' ');
     line.put('\n');
-    line.write_to(f);
+    finish_line(f, line);
 }
 
-void write_areas(std::FILE *f) {
+void write_areas(OutputFile &f) {
     const int areas = as.area_list ? as.area_list->number + 1 : 0;
     const int banks = as.bank_list ? as.bank_list->number + 1 : 0;
     for (int j = 0; j < std::max(banks, 1); ++j) {
         const Bank *bank = bank_by_number(j);
         if (banks > 1) {
-            std::fprintf(f, "[%.79s]\n", bank ? bank->name : "");
+            write_formatted(f, "[%.79s]\n", bank ? bank->name : "");
             page_check(f, 1);
         }
         for (int i = 0; i < areas; ++i) {
@@ -290,7 +299,7 @@ void write_areas(std::FILE *f) {
     }
 }
 
-void start_table_page(std::FILE *f, const char *subtitle) {
+void start_table_page(OutputFile &f, const char *subtitle) {
     as.subtitle_text = subtitle;
     as.page_line = PAGE_LINES;
     page_check(f, 1);
@@ -298,15 +307,17 @@ void start_table_page(std::FILE *f, const char *subtitle) {
 
 } // namespace
 
-void page_check(std::FILE *file, int paging) {
+void page_check(OutputFile &file, int paging) {
     unsigned n = as.page_line++;
     if (n < PAGE_LINES || paging == 0)
         return;
     ++as.page_number;
-    std::fprintf(file, MSG_PAGE_HEADER, ASM_VERSION, CPU_NAME, as.page_number);
-    std::fprintf(file, MSG_RADIX_LINES[radix_index()], 8 * as.value_bytes);
-    std::fprintf(file, "%s\n", as.title_text.c_str());
-    std::fprintf(file, "%s\n\n", as.subtitle_text.c_str());
+    write_formatted(file, MSG_PAGE_HEADER, ASM_VERSION, CPU_NAME, as.page_number);
+    write_formatted(file, MSG_RADIX_LINES[radix_index()], 8 * as.value_bytes);
+    write_output(file, as.title_text.c_str());
+    write_output(file, "\n", 1);
+    write_output(file, as.subtitle_text.c_str());
+    write_output(file, "\n\n", 2);
     as.page_line = HEADER_LINES;
 }
 
@@ -319,68 +330,68 @@ char reloc_marker(std::uint16_t word) {
 }
 
 void list_define_trace(const char *line_before) {
-    std::FILE *f = as.listing_file.get();
+    OutputFile &f = as.listing_file;
     if (!f)
         return;
     unsigned number = listed_line_number() & 0xFFFF;
     page_check(f, as.opt_paginate);
-    TextLine line;
-    put_number_and_text(line, number, line_before);
-    line.write_to(f);
+    TextLine line = start_line(f);
+    put_number_and_text(line, layout(), number, line_before);
+    finish_line(f, line);
 }
 
 void list_line() {
-    std::FILE *f = as.listing_file.get();
+    OutputFile &f = as.listing_file;
     if (!f || as.list_mode == LIST_NONE || (as.nlist_depth != 0 && as.opt_ignore_nlist == 0))
         return;
     const unsigned number = listed_line_number() & 0xFFFF;
     page_check(f, as.opt_paginate);
 
-    TextLine line;
+    TextLine line = start_line(f);
     const int letters = std::clamp(as.line_error_count, 0, 2);
-    for (int i = 0; i < 2; ++i)
-        line.put(i < letters ? as.line_errors[static_cast<std::size_t>(i)] : ' ');
+    line.put(letters > 0 ? as.line_errors[0] : ' ');
+    line.put(letters > 1 ? as.line_errors[1] : ' ');
 
+    const ListingLayout &l = layout();
     const char *text = as.listed_text ? as.listed_text : "";
     if (as.list_mode == LIST_SOURCE) {
-        put_number_and_text(line, number, text);
-        line.write_to(f);
+        put_number_and_text(line, l, number, text);
+        finish_line(f, line);
         return;
     }
     if (as.list_mode == LIST_ADDRESS)
         reserve_record_room(1000, 1000);
 
-    const ListingLayout &l = layout();
     const unsigned long v = masked_value(as.list_value);
     switch (as.list_mode) {
     case LIST_VALUE:
         pad_to(line, l.value_last - l.address_digits() + 1);
         text_out::put_unsigned(line, v, listing_radix(), l.address_digits());
-        put_number_and_text(line, number, text);
-        line.write_to(f);
+        put_number_and_text(line, l, number, text);
+        finish_line(f, line);
         break;
     case LIST_ADDRESS:
     case LIST_BLOCK:
         pad_to(line, l.address_first);
         text_out::put_unsigned(line, v, listing_radix(), l.address_digits());
-        put_number_and_text(line, number, text);
-        line.write_to(f);
+        put_number_and_text(line, l, number, text);
+        finish_line(f, line);
         write_records_now();
         break;
     default:
         pad_to(line, l.address_first);
         text_out::put_unsigned(line, v, listing_radix(), l.address_digits());
-        write_code_bytes(f, line, number, text);
+        write_code_bytes(f, line, l, number, text);
         break;
     }
 }
 
-void list_symbol_table(std::FILE *file) {
+void list_symbol_table(OutputFile &file) {
     if (!file)
         return;
     as.subtitle_text = MSG_SYMBOL_TABLE;
     as.page_line = PAGE_LINES;
-    if (file == as.symbol_file.get())
+    if (&file == &as.symbol_file)
         as.page_number = 0;
     page_check(file, 1);
     write_symbols(file);

@@ -2,13 +2,15 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
+
+#include "output/output_file.h"
 
 // Lists the current line (final pass) by its list mode.
 void list_line();
-void list_symbol_table(std::FILE *file);
+// The symbol and area tables, into the listing or the symbol file; nothing when it is not open.
+void list_symbol_table(OutputFile &file);
 // Counts a line of the page; with `paging` set, a full page starts a new one with its header.
-void page_check(std::FILE *file, int paging);
+void page_check(OutputFile &file, int paging);
 // The -bb trace of one .define substitution: the line as it stood before it.
 void list_define_trace(const char *line_before);
 // The character shown before a listed byte for its relocation marker word (-f, -ff).

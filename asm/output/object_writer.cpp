@@ -15,41 +15,25 @@ namespace {
 // two 4-byte relocation entries.
 constexpr int RECORD_FULL = 16;
 
-std::FILE *object_out() { return as.pass_index == 2 ? as.object_file.get() : nullptr; }
+bool object_out() { return as.pass_index == 2 && as.object_file; }
 
-// Byte format of T, R and P lines: every byte preceded by one space (" %02X", " %03o" or
-// " %03u"). Formatted by hand: the records are most of the object file.
-void put_record_byte(TextLine &line, std::uint8_t b) {
-    line.put(' ');
-    text_out::put_byte(line, b, as.opt_listing_radix == 1 ? 8 : as.opt_listing_radix == 2 ? 10 : 16);
+unsigned record_radix() {
+    return as.opt_listing_radix == 1 ? 8 : as.opt_listing_radix == 2 ? 10 : 16;
 }
 
-void write_byte(std::FILE *f, std::uint8_t b) {
-    TextLine text;
-    put_record_byte(text, b);
-    text.write_to(f);
+// Byte format of T, R, P and G lines: every byte preceded by one space (" %02X", " %03o" or
+// " %03u"). Formatted by hand: the records are most of the object file.
+void put_record_bytes(TextLine &line, const std::uint8_t *bytes, int count) {
+    text_out::put_bytes(line, bytes, nullptr, count, record_radix());
 }
 
 // Writes a record line: its letter, then the bytes (a record holds at most 16).
-void write_record(std::FILE *f, char letter, const std::uint8_t *bytes, int count) {
-    TextLine line;
+void write_record(OutputFile &f, char letter, const std::uint8_t *bytes, int count) {
+    TextLine line = start_line(f);
     line.put(letter);
-    if (as.opt_listing_radix == 1 || as.opt_listing_radix == 2) {
-        for (int i = 0; i < count; ++i)
-            put_record_byte(line, bytes[i]);
-    } else {
-        // Hexadecimal, the usual radix: three characters a byte, straight into the line.
-        static constexpr char HEX[] = "0123456789ABCDEF";
-        for (int i = 0; i < count && i < 16; ++i) {
-            char *at = line.chars.data() + line.length;
-            at[0] = ' ';
-            at[1] = HEX[bytes[i] >> 4];
-            at[2] = HEX[bytes[i] & 15];
-            line.length += 3;
-        }
-    }
+    put_record_bytes(line, bytes, count);
     line.put('\n');
-    line.write_to(f);
+    finish_line(f, line);
 }
 
 void append_text(std::uint32_t value, int count) {
@@ -101,26 +85,37 @@ std::uint32_t value_position() {
     return static_cast<std::uint32_t>(as.text_length - as.value_bytes);
 }
 
-void write_number(std::FILE *f, const char *hex, const char *oct, const char *dec,
-                  unsigned long v) {
-    std::fprintf(f, as.opt_listing_radix == 1 ? oct : as.opt_listing_radix == 2 ? dec : hex, v);
-}
-
-void write_symbol_line(std::FILE *f, Symbol *s, std::uint16_t &next_index) {
+// "S name Def" or "Ref" and the value: "%04lX", "%06lo" or "%05lu".
+void write_symbol_line(OutputFile &f, Symbol *s, std::uint16_t &next_index) {
+    static constexpr int VALUE_DIGITS[3] = {4, 6, 5};
     s->object_index = next_index++;
-    std::fprintf(f, "S %s %s", s->name, s->type == SYM_UNDEFINED ? "Ref" : "Def");
-    write_number(f, "%04lX\n", "%06lo\n", "%05lu\n",
-                 static_cast<std::uint32_t>(s->value) & as.value_mask);
+    TextLine line = start_line(f);
+    line.put("S ", 2);
+    line.put(s->name);
+    line.put(s->type == SYM_UNDEFINED ? " Ref" : " Def", 4);
+    const unsigned radix = record_radix();
+    text_out::put_unsigned(line, static_cast<std::uint32_t>(s->value) & as.value_mask, radix,
+                           VALUE_DIGITS[radix == 16 ? 0 : radix == 8 ? 1 : 2]);
+    line.put('\n');
+    finish_line(f, line);
 }
 
-void write_area_line(std::FILE *f, const Area *a) {
-    std::fprintf(f, "A %s", a->name);
-    write_number(f, " size %lX", " size %lo", " size %lu",
-                 static_cast<std::uint32_t>(a->size) & as.value_mask);
-    write_number(f, " flags %lX", " flags %lo", " flags %lu", printed_area_flags(*a));
+// A label and a number without width: " size %lX", " size %lo" or " size %lu".
+void put_labelled_number(TextLine &line, const char *label, unsigned long v) {
+    line.put(label);
+    text_out::put_unsigned(line, v, record_radix(), 0);
+}
+
+void write_area_line(OutputFile &f, const Area *a) {
+    TextLine line = start_line(f);
+    line.put("A ", 2);
+    line.put(a->name);
+    put_labelled_number(line, " size ", static_cast<std::uint32_t>(a->size) & as.value_mask);
+    put_labelled_number(line, " flags ", printed_area_flags(*a));
     if ((a->flags & AREA_BANK) == AREA_BANK && a->bank)
-        write_number(f, " bank %lX", " bank %lo", " bank %lu", a->bank->number);
-    std::fputc('\n', f);
+        put_labelled_number(line, " bank ", static_cast<unsigned long>(a->bank->number));
+    line.put('\n');
+    finish_line(f, line);
 }
 
 } // namespace
@@ -131,7 +126,7 @@ void reset_records() {
 }
 
 void flush_records(char letter) {
-    std::FILE *f = as.object_file.get();
+    OutputFile &f = as.object_file;
     if (f && as.text_length > as.value_bytes) {
         write_record(f, 'T', as.text_record.data(), as.text_length);
         write_record(f, letter, as.reloc_record.data(), as.reloc_length);
@@ -158,11 +153,10 @@ void flush_pending() {
 }
 
 void write_records_now() {
-    std::FILE *f = object_out();
-    if (!f)
+    if (!object_out())
         return;
-    write_record(f, 'T', as.text_record.data(), as.text_length);
-    write_record(f, 'R', as.reloc_record.data(), as.reloc_length);
+    write_record(as.object_file, 'T', as.text_record.data(), as.text_length);
+    write_record(as.object_file, 'R', as.reloc_record.data(), as.reloc_length);
     reset_records();
 }
 
@@ -196,7 +190,7 @@ void object_page_record(const Area &area, const Expr &e, int mode) {
     flush_records('P');
 }
 void write_object_header() {
-    std::FILE *f = as.object_file.get();
+    OutputFile &f = as.object_file;
     int areas = as.area_list->number + 1;
     int banks = as.bank_list->number + 1;
     int globals = 0;
@@ -205,43 +199,47 @@ void write_object_header() {
             if (s->flags & SYM_GLOBAL)
                 ++globals;
     const int modes = 1;
-    std::fprintf(f, "%c%c%d\n", "XQD"[as.opt_listing_radix % 3], 'H', as.value_bytes);
+    write_formatted(f, "%c%c%d\n", "XQD"[as.opt_listing_radix % 3], 'H', as.value_bytes);
     const char *h = as.opt_listing_radix == 1 ? "H %o areas %o global symbols %o banks %o modes\n"
                     : as.opt_listing_radix == 2
                         ? "H %u areas %u global symbols %u banks %u modes\n"
                         : "H %X areas %X global symbols %X banks %X modes\n";
-    std::fprintf(f, h, static_cast<unsigned>(areas), static_cast<unsigned>(globals),
+    write_formatted(f, h, static_cast<unsigned>(areas), static_cast<unsigned>(globals),
                  static_cast<unsigned>(banks), static_cast<unsigned>(modes));
     if (!as.module_name.empty())
-        std::fprintf(f, "M %s\n", as.module_name.c_str());
+        write_formatted(f, "M %s\n", as.module_name.c_str());
     // Mode slot 0 is the identity map: entry i is 0x80 + i.
     for (int slot = 0; slot < modes; ++slot) {
         for (int k = 0; k < (as.value_bytes > 2 ? 2 : 1); ++k) {
             const char *g = as.opt_listing_radix == 1 ? "G %03o %03o"
                             : as.opt_listing_radix == 2 ? "G %03u %03u" : "G %02X %02X";
-            std::fprintf(f, g, static_cast<unsigned>(slot), static_cast<unsigned>(16 * k));
-            for (int i = 16 * k; i < 16 * k + 16; ++i)
-                write_byte(f, static_cast<std::uint8_t>(0x80 + i));
-            std::fputc('\n', f);
+            write_formatted(f, g, static_cast<unsigned>(slot), static_cast<unsigned>(16 * k));
+            std::uint8_t map[16];
+            for (int i = 0; i < 16; ++i)
+                map[i] = static_cast<std::uint8_t>(0x80 + 16 * k + i);
+            TextLine line = start_line(f);
+            put_record_bytes(line, map, 16);
+            line.put('\n');
+            finish_line(f, line);
         }
     }
     for (int j = 0; j < banks; ++j) {
         const Bank *b = bank_by_number(j);
         if (!b)
             continue;
-        std::fprintf(f, "B %s", b->name);
+        write_formatted(f, "B %s", b->name);
         const char *fmt = as.opt_listing_radix == 1
                               ? " base %lo size %lo map %lo flags %o"
                           : as.opt_listing_radix == 2 ? " base %lu size %lu map %lu flags %u"
                                                       : " base %lX size %lX map %lX flags %X";
-        std::fprintf(f, fmt, static_cast<unsigned long>(static_cast<std::uint32_t>(b->base) & as.value_mask),
+        write_formatted(f, fmt, static_cast<unsigned long>(static_cast<std::uint32_t>(b->base) & as.value_mask),
                      static_cast<unsigned long>(static_cast<std::uint32_t>(b->size) & as.value_mask),
                      static_cast<unsigned long>(static_cast<std::uint32_t>(b->map) & as.value_mask),
                      static_cast<unsigned>(b->flags));
         if (b->suffix && *b->suffix)
-            std::fprintf(f, " fsfx %s\n", b->suffix);
+            write_formatted(f, " fsfx %s\n", b->suffix);
         else
-            std::fputc('\n', f);
+            write_output(f, "\n", 1);
     }
     // One walk of the chains collects the global symbols per area in chain order, which is
     // the order the S lines take (absolute ones first, then those of each area in turn).

@@ -1,47 +1,58 @@
-// Hand-written formatting of output lines. The listing and object writers build each line in a
-// TextLine and hand it to stdio in one piece: one formatted stdio call per field was most of the
-// assembler's time. Every function gives exactly what the printf conversion named beside it
-// gives.
+// Hand-written formatting of output lines, straight into the buffer of the output file: one
+// formatted stdio call per field, then one stdio call per line, were most of the assembler's
+// time. Every function gives exactly what the printf conversion named beside it gives.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
-// One line of output. Appends beyond the capacity are dropped: no line of the formats comes
-// near it (the longest holds a 255-character source text), but no input can overrun it.
+#include "output/output_file.h"
+#include "text_format.h"
+
+// One line of output, built in place at the end of an output file's buffer (start_line) and
+// kept there by finish_line; nothing else may be written to that file in between. Appends
+// beyond the capacity are dropped: no line of the formats comes near it (the longest holds a
+// 255-character source text), but no input can overrun it.
 struct TextLine {
-    std::array<char, 1024> chars;
+    static constexpr std::size_t CAPACITY = 1024;
+
+    char *chars;
     std::size_t length = 0;
 
-    void clear() { length = 0; }
     void put(char c) {
-        if (length < chars.size())
+        if (length < CAPACITY)
             chars[length++] = c;
     }
     void put(const char *text, std::size_t count) {
-        std::size_t room = chars.size() - length;
+        const std::size_t room = CAPACITY - length;
         if (count > room)
             count = room;
-        std::memcpy(chars.data() + length, text, count);
+        std::memcpy(chars + length, text, count);
         length += count;
     }
     // "%s": the text up to its NUL.
     void put(const char *text) { put(text, std::strlen(text)); }
+    // Room for `count` more characters, which the caller writes there and then counts in
+    // `length`; nullptr when the line has no room for all of them.
+    char *room(std::size_t count) { return CAPACITY - length >= count ? chars + length : nullptr; }
     void put_blanks(int count) {
-        for (int i = 0; i < count; ++i)
-            put(' ');
-    }
-    // The assembler writes from one thread: the stream lock is not needed where it exists.
-    void write_to(std::FILE *f) const {
-#if defined(__GLIBC__)
-        fwrite_unlocked(chars.data(), 1, length, f);
-#else
-        std::fwrite(chars.data(), 1, length, f);
-#endif
+        if (count <= 0)
+            return;
+        std::size_t n = static_cast<std::size_t>(count);
+        if (n > CAPACITY - length)
+            n = CAPACITY - length;
+        std::memset(chars + length, ' ', n);
+        length += n;
     }
 };
+
+// The output file must be open.
+inline TextLine start_line(OutputFile &out) {
+    return TextLine{output_room(out, TextLine::CAPACITY)};
+}
+inline void finish_line(OutputFile &out, const TextLine &line) { out.used += line.length; }
 
 namespace text_out {
 
@@ -92,24 +103,71 @@ inline void put_signed(TextLine &out, std::int64_t value, int width) {
         out.put(digits[--n]);
 }
 
-// A byte as "%02X", "%03o" or "%03u" (radix 16, 8 or 10), without division by a variable.
-inline void put_byte(TextLine &out, std::uint8_t b, unsigned radix) {
-    switch (radix) {
-    case 8:
-        out.put(static_cast<char>('0' + (b >> 6)));
-        out.put(static_cast<char>('0' + ((b >> 3) & 7)));
-        out.put(static_cast<char>('0' + (b & 7)));
-        break;
-    case 10:
-        out.put(static_cast<char>('0' + b / 100));
-        out.put(static_cast<char>('0' + b / 10 % 10));
-        out.put(static_cast<char>('0' + b % 10));
-        break;
-    default:
-        out.put("0123456789ABCDEF"[b >> 4]);
-        out.put("0123456789ABCDEF"[b & 15]);
-        break;
+// The two hexadecimal digits of every byte value, so that a byte costs one copy.
+struct HexPairs {
+    char digits[256][2];
+};
+constexpr HexPairs make_hex_pairs() {
+    HexPairs pairs{};
+    for (int b = 0; b < 256; ++b) {
+        pairs.digits[b][0] = "0123456789ABCDEF"[b >> 4];
+        pairs.digits[b][1] = "0123456789ABCDEF"[b & 15];
     }
+    return pairs;
+}
+inline constexpr HexPairs HEX_PAIRS = make_hex_pairs();
+
+// The digits of one byte at `at`: "%02X", "%03o" or "%03u". Returns the end.
+template <unsigned RADIX> inline char *put_byte_digits(char *at, std::uint8_t b) {
+    if constexpr (RADIX == 16) {
+        std::memcpy(at, HEX_PAIRS.digits[b], 2);
+        return at + 2;
+    } else if constexpr (RADIX == 8) {
+        at[0] = static_cast<char>('0' + (b >> 6));
+        at[1] = static_cast<char>('0' + ((b >> 3) & 7));
+        at[2] = static_cast<char>('0' + (b & 7));
+        return at + 3;
+    } else {
+        at[0] = static_cast<char>('0' + b / 100);
+        at[1] = static_cast<char>('0' + b / 10 % 10);
+        at[2] = static_cast<char>('0' + b % 10);
+        return at + 3;
+    }
+}
+
+template <unsigned RADIX>
+inline void put_bytes_in(char *at, const std::uint8_t *bytes, const char *leads, int count) {
+    if (!leads) {
+        for (int i = 0; i < count; ++i) {
+            *at++ = ' ';
+            at = put_byte_digits<RADIX>(at, bytes[i]);
+        }
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        *at++ = leads[i];
+        at = put_byte_digits<RADIX>(at, bytes[i]);
+    }
+}
+
+// Bytes of a record or a listing line, each after its lead character (a blank, or the
+// listing's relocation marker when `leads` is given): "%c%02X", "%c%03o" or "%c%03u" per byte
+// (radix 16, 8 or 10). Bytes are most of the listing and the object file: the radix is chosen
+// once per run of bytes, and each byte goes in as a few stores, with no division by a variable.
+inline void put_bytes(TextLine &out, const std::uint8_t *bytes, const char *leads, int count,
+                      unsigned radix) {
+    if (count <= 0)
+        return;
+    const std::size_t width = radix == 16 ? 3 : 4;
+    char *at = out.room(width * static_cast<std::size_t>(count));
+    if (!at)
+        return;
+    switch (radix) {
+    case 16: put_bytes_in<16>(at, bytes, leads, count); break;
+    case 8: put_bytes_in<8>(at, bytes, leads, count); break;
+    default: put_bytes_in<10>(at, bytes, leads, count); break;
+    }
+    out.length += width * static_cast<std::size_t>(count);
 }
 
 // "%-W.Ws": exactly `width` columns, cut or filled with blanks.
@@ -120,3 +178,23 @@ inline void put_field(TextLine &out, const char *text, std::size_t width) {
 }
 
 } // namespace text_out
+
+// A line of one of the fixed formats that are written once per file or page (headers): printf
+// formatting, straight into the buffer; a text longer than the room it is given is formatted
+// again at its full length.
+template <typename... Args>
+void write_formatted(OutputFile &out, const char *format, Args... args) {
+    if (!out)
+        return;
+    constexpr std::size_t ROOM = 1024;
+    char *at = output_room(out, ROOM);
+    const int length = std::snprintf(at, ROOM, format, args...);
+    if (length < 0)
+        return;
+    if (static_cast<std::size_t>(length) < ROOM) {
+        out.used += static_cast<std::size_t>(length);
+        return;
+    }
+    const std::string text = format_text(format, args...);
+    write_output(out, text.data(), text.size());
+}

@@ -42,7 +42,7 @@ std::string listed_text_buffer;
 // Lists one line with the writer and returns what it wrote.
 std::string list_one(const Layout &k, std::uint8_t mode, std::int32_t value,
                      const std::vector<std::uint8_t> &bytes, int cycles, const char *text) {
-    as.listing_file.reset(std::tmpfile());
+    open_output(as.listing_file, FileHandle(std::tmpfile()));
     as.opt_listing_radix = static_cast<std::uint16_t>(k.radix_option);
     as.value_bytes = k.width;
     as.opt_paginate = 0;
@@ -65,13 +65,13 @@ std::string list_one(const Layout &k, std::uint8_t mode, std::int32_t value,
     listed_text_buffer = text;
     as.listed_text = listed_text_buffer.c_str();
     list_line();
-    std::FILE *f = as.listing_file.get();
-    std::fflush(f);
+    flush_output(as.listing_file);
+    std::FILE *f = as.listing_file.file.get();
     std::rewind(f);
     std::string out;
     for (int c; (c = std::getc(f)) != EOF;)
         out.push_back(static_cast<char>(c));
-    as.listing_file.reset();
+    close_output(as.listing_file);
     return out;
 }
 

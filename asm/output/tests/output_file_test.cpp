@@ -1,0 +1,103 @@
+// The buffered output files: what the writers put in reaches the file whole and in order,
+// across buffer boundaries, and a run that ends on a fatal error still leaves everything it
+// wrote before it.
+#include "harness/kavasm_run.h"
+#include "output/output_file.h"
+#include "output/text_out.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+using namespace kav_test;
+
+namespace {
+
+constexpr std::size_t BLOCK = OutputFile::BUFFER_SIZE;
+
+// A text of `count` characters that shows where each one came from.
+std::string pattern(std::size_t count, char first) {
+    std::string text(count, ' ');
+    for (std::size_t i = 0; i < count; ++i)
+        text[i] = static_cast<char>(first + i % 23);
+    return text;
+}
+
+// A source of `lines` lines whose listing is many buffers long.
+std::string long_program(int lines) {
+    std::string source = " .area CODE\n";
+    for (int i = 0; i < lines; ++i)
+        source += "l" + std::to_string(i) + ": .byte " + std::to_string(i % 256) +
+                  ", 1, 2, 3, 4, 5, 6, 7, 8, 9 ; bytes on a continuation line\n";
+    return source;
+}
+
+} // namespace
+
+TEST(OutputFile, WritesReachTheFileWholeAndInOrder) {
+    // Pieces around the buffer's size, written one after the other and as lines built in place.
+    const std::size_t sizes[] = {0, 1, BLOCK - 1, 1, BLOCK, BLOCK + 1, 3 * BLOCK + 5, 7};
+    TempDir dir;
+    const auto path = dir / "out.txt";
+    OutputFile out;
+    open_output(out, FileHandle(std::fopen(path.c_str(), "wb")));
+    ASSERT_TRUE(out);
+    std::string expected;
+    char first = 'A';
+    for (std::size_t size : sizes) {
+        const std::string piece = pattern(size, first++);
+        write_output(out, piece.data(), piece.size());
+        expected += piece;
+        TextLine line = start_line(out);
+        line.put("line ");
+        text_out::put_unsigned(line, size, 16, 6);
+        line.put('\n');
+        finish_line(out, line);
+        expected += "line " + [&] {
+            char digits[16];
+            std::snprintf(digits, sizeof digits, "%06zX\n", size);
+            return std::string(digits);
+        }();
+    }
+    close_output(out);
+    EXPECT_FALSE(out);
+    EXPECT_EQ(read_file(path), expected);
+}
+
+TEST(OutputFile, ABadDepfileStillLeavesTheCompleteOutputs) {
+    // The make rule cannot be written: fatal, at the very end. Listing, object and symbol file
+    // (several buffers long) are what a run without the rule writes.
+    const std::string source = long_program(1500);
+    const KavasmRun normal = run_kavasm({{"prog.asm", source}}, {"-los", "prog"});
+    const KavasmRun fatal =
+        run_kavasm({{"prog.asm", source}}, {"-los", "--depfile=nodir/prog.d", "prog"});
+    ASSERT_EQ(normal.run.status, 0);
+    EXPECT_EQ(fatal.run.status, 3);
+    EXPECT_GT(normal.lst.size(), 3 * BLOCK);
+    // Each file to its last line.
+    const auto ends_with = [](const std::string &text, const std::string &end) {
+        return text.size() >= end.size() &&
+               text.compare(text.size() - end.size(), end.size(), end) == 0;
+    };
+    EXPECT_TRUE(ends_with(normal.lst, "1501 l1499: .byte 219, 1, 2, 3, 4, 5, 6, 7, 8, 9 ; bytes "
+                                      "on a continuation line\n        06 07 08 09\n"));
+    EXPECT_TRUE(ends_with(normal.sym, "\n   1 _DATA            size    0   flags C0C0\n"));
+    EXPECT_TRUE(
+        ends_with(normal.rel, "\nT 3A 8D 09 DB 01 02 03 04 05 06 07 08 09\nR 00 00 00 02\n"));
+    EXPECT_EQ(fatal.lst, normal.lst);
+    EXPECT_EQ(fatal.rel, normal.rel);
+    EXPECT_EQ(fatal.sym, normal.sym);
+}
+
+TEST(OutputFile, AFatalErrorInTheSecondPassKeepsWhatTheObjectFileHolds) {
+    // ";!" lines go to the object file in the second pass; the include, taken only from then on
+    // (the label is defined further down), has a name too long: fatal there.
+    const std::string too_long(80, 'a');
+    const std::string source = ";!first\n;!second\n .ifdef later\n .include \"" + too_long +
+                               ".inc\"\n .endif\nlater: .byte 1\n";
+    const KavasmRun r = run_kavasm({{"prog.asm", source}}, {"-los", "prog"});
+    EXPECT_EQ(r.run.status, 3);
+    EXPECT_EQ(r.rel, ";!first\n;!second\n");
+    EXPECT_EQ(r.lst, "");
+}

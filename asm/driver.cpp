@@ -46,12 +46,13 @@ namespace {
     fatal_exit(status);
 }
 
-FileHandle create_output(std::string_view name, const char *extension) {
+// Creates the output file named after `name` and hands it to `out` with its name.
+void create_output(OutputFile &out, std::string_view name, const char *extension) {
     std::string built;
     int dir_length = 0;
     FileHandle f = open_named_file(name, extension, true, built, dir_length);
     as.output_names.push_back(built);
-    return f;
+    open_output(out, std::move(f), built);
 }
 
 // --help, or --version with the banner's own text.
@@ -93,11 +94,11 @@ void add_command_line_file(const char *arg) {
     add_source_file(arg);
     if (as.source_count == 1) {
         if (as.opt_list)
-            open_output(as.listing_file, create_output(arg, "lst"));
+            create_output(as.listing_file, arg, "lst");
         if (as.opt_object)
-            open_output(as.object_file, create_output(arg, "rel"));
+            create_output(as.object_file, arg, "rel");
         if (as.opt_symbols)
-            open_output(as.symbol_file, create_output(arg, "sym"));
+            create_output(as.symbol_file, arg, "sym");
     }
 }
 
@@ -257,16 +258,21 @@ int assemble(int argc, char **argv) {
 }
 
 // Output files already created when a fatal condition occurs are closed as they are, with
-// what their buffers hold.
-void close_files() {
+// what their buffers hold. An output that did not take everything (a full disk) is named and
+// makes the run fatal: a cut object file must not pass for a finished one.
+int close_files(int status) {
     std::fflush(stdout);
-    close_output(as.listing_file);
-    close_output(as.object_file);
-    close_output(as.symbol_file);
+    for (OutputFile *out : {&as.listing_file, &as.object_file, &as.symbol_file}) {
+        if (!close_output(*out)) {
+            std::fprintf(stderr, MSG_CANNOT, out->name.c_str(), MSG_CANNOT_WRITE);
+            status = 3;
+        }
+    }
     for (auto &f : as.source_files)
         f.file.reset();
     for (auto &f : as.include_stack)
         f.file.reset();
+    return status;
 }
 
 } // namespace
@@ -284,6 +290,5 @@ int run_assembler(int argc, char **argv) {
         std::fputs(MSG_OUT_OF_SPACE, stderr);
         status = 3;
     }
-    close_files();
-    return status;
+    return close_files(status);
 }

@@ -1,7 +1,7 @@
 // An output file of the assembler (listing, object or symbol file) with one large buffer in
 // front of it. The writers format their lines straight into the buffer, which goes to the file
-// in blocks of its size: a line costs no call into stdio. Write errors are not checked; the
-// file keeps what it took, as it did when every line went through stdio.
+// in blocks of its size: a line costs no call into stdio. A block the system does not take
+// (a full disk) marks the file as failed; the assembly goes on and ends with status 3.
 #pragma once
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "file_handle.h"
@@ -19,13 +20,17 @@ struct OutputFile {
     FileHandle file;
     std::unique_ptr<char[]> buffer;
     std::size_t used = 0;
+    std::string name;    // as reported when a write fails
+    bool failed = false; // a write or the close failed
 
     explicit operator bool() const { return file != nullptr; }
 };
 
 // Takes over an open file (or none): from now on every byte for it goes through the buffer.
-inline void open_output(OutputFile &out, FileHandle file) {
+inline void open_output(OutputFile &out, FileHandle file, std::string name = {}) {
     out.used = 0;
+    out.name = std::move(name);
+    out.failed = false;
     out.buffer.reset();
     out.file = std::move(file);
     if (!out.file)
@@ -36,16 +41,20 @@ inline void open_output(OutputFile &out, FileHandle file) {
 }
 
 inline void flush_output(OutputFile &out) {
-    if (out.file && out.used > 0)
-        std::fwrite(out.buffer.get(), 1, out.used, out.file.get());
+    if (out.file && out.used > 0 &&
+        std::fwrite(out.buffer.get(), 1, out.used, out.file.get()) != out.used)
+        out.failed = true;
     out.used = 0;
 }
 
-// Writes what is left and closes the file; an OutputFile without a file is left alone.
-inline void close_output(OutputFile &out) {
+// Writes what is left and closes the file; an OutputFile without a file is left alone. False
+// when the file did not take everything written to it.
+inline bool close_output(OutputFile &out) {
     flush_output(out);
-    out.file.reset();
+    if (std::FILE *f = out.file.release(); f && std::fclose(f) != 0)
+        out.failed = true;
     out.buffer.reset();
+    return !out.failed;
 }
 
 // Room for `count` bytes (at most BUFFER_SIZE) at the end of the buffer, which is flushed

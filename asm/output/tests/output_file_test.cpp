@@ -1,6 +1,6 @@
 // The buffered output files: what the writers put in reaches the file whole and in order,
-// across buffer boundaries, and a run that ends on a fatal error still leaves everything it
-// wrote before it.
+// across buffer boundaries, a run that ends on a fatal error still leaves everything it wrote
+// before it, and a file that does not take what is written makes the run fatal.
 #include "harness/kavasm_run.h"
 #include "output/output_file.h"
 #include "output/text_out.h"
@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 using namespace kav_test;
@@ -100,4 +101,27 @@ TEST(OutputFile, AFatalErrorInTheSecondPassKeepsWhatTheObjectFileHolds) {
     EXPECT_EQ(r.run.status, 3);
     EXPECT_EQ(r.rel, ";!first\n;!second\n");
     EXPECT_EQ(r.lst, "");
+}
+
+TEST(OutputFile, AnOutputTheDiskDoesNotTakeIsNamedAndTheRunIsFatal) {
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full on this system";
+    // Each output in turn lands on a full device; the others are written in full.
+    for (const char *extension : {"lst", "rel", "sym"}) {
+        TempDir dir;
+        write_file(dir / "prog.asm", long_program(50));
+        std::filesystem::create_symlink("/dev/full", dir / (std::string("prog.") + extension));
+        const RunResult r = run_kavasm_in(dir.path, {"-los", "prog"});
+        EXPECT_EQ(r.status, 3) << extension;
+        EXPECT_EQ(r.err, std::string("prog.") + extension + ": cannot write.\n") << extension;
+        for (const char *other : {"lst", "rel", "sym"}) {
+            if (std::string(other) != extension) {
+                EXPECT_FALSE(read_file(dir / (std::string("prog.") + other)).empty()) << other;
+            }
+        }
+    }
+    // A run whose outputs all fit ends as before.
+    TempDir dir;
+    write_file(dir / "prog.asm", long_program(50));
+    EXPECT_EQ(run_kavasm_in(dir.path, {"-los", "prog"}).status, 0);
 }

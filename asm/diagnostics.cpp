@@ -77,14 +77,17 @@ const char *subject_words(ErrorAbout about) {
     case ErrorAbout::macro_name_taken:
         return "'%s' is already a mnemonic, a directive or a macro: definition ignored";
     case ErrorAbout::parameter_repeated: return "parameter '%s' named twice";
-    case ErrorAbout::definition_not_ended: return "no .endm before the end of the file: the definition or block ends there";
-    case ErrorAbout::endm_without_opening: return ".endm without an open .macro, .rept, .irp or .irpc";
+    case ErrorAbout::definition_not_ended:
+        return "no .endm before the end of the file: the definition or block ends there";
+    case ErrorAbout::endm_without_opening:
+        return ".endm without an open .macro, .rept, .irp or .irpc";
     case ErrorAbout::expansion_too_deep: return "expansions nested more than 64 deep";
     case ErrorAbout::too_many_arguments:
         return "macro '%s' has %d parameters: the arguments after them are not used";
     case ErrorAbout::expansion_conditional_open:
         return "conditional not closed by .endif at the end of the expansion";
-    case ErrorAbout::expansion_runaway: return "expansion does not end: every open expansion stopped";
+    case ErrorAbout::expansion_runaway:
+        return "expansion does not end: every open expansion stopped";
     case ErrorAbout::nothing:
     case ErrorAbout::division_by_zero: break;
     }
@@ -176,8 +179,7 @@ void report_error_at(char letter, const char *file, unsigned line) {
     d.letter = letter;
     if (letter == 'q')
         d.about = ErrorAbout::definition_not_ended;
-    write_gnu_line(printable(format_text("%s:%u", file, line)),
-                   diagnostic_message(d), letter);
+    write_gnu_line(printable(format_text("%s:%u", file, line)), diagnostic_message(d), letter);
 }
 
 void report_open_conditionals() {

@@ -75,13 +75,19 @@ void apply_option(int letter) {
     case 'a': ++as.opt_all_global; break;
     case 'b': ++as.opt_show_defines; break;
     case 'c': as.opt_cycles = 1; break;
-    case 'j': ++as.opt_noice; ++as.opt_object; break;
+    case 'j':
+        ++as.opt_noice;
+        ++as.opt_object;
+        break;
     case 'y': ++as.opt_sdcc; break;
     case 'l': ++as.opt_list; break;
     case 'o': ++as.opt_object; break;
     case 's': ++as.opt_symbols; break;
     case 'p': as.opt_paginate = 0; break;
-    case 'u': ++as.opt_ignore_nlist; ++as.opt_wide_symtab; break;
+    case 'u':
+        ++as.opt_ignore_nlist;
+        ++as.opt_wide_symtab;
+        break;
     case 'w': ++as.opt_wide_symtab; break;
     case 'z': ++as.opt_fold_case; break;
     case 'f': ++as.opt_flag_reloc; break;

@@ -15,13 +15,13 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int TOTAL_LINES = 100000;
-constexpr int SYMBOLS = 20000;  // 19,999 labels and one assignment
+constexpr int SYMBOLS = 20000; // 19,999 labels and one assignment
 
 // Groups of five lines, one label each: look-ups of symbols behind and ahead of the line,
 // forward references, relocation records, temporary labels and text all take their share.
 int write_source(const fs::path &path) {
     std::ofstream out(path);
-    const int groups = (TOTAL_LINES - 3) / 5;  // one label per group, plus one assignment
+    const int groups = (TOTAL_LINES - 3) / 5; // one label per group, plus one assignment
     out << " .title generated data program\n .area DATA1\ncount = " << groups << "\n";
     int lines = 3;
     for (int g = 0; g < groups; ++g) {

@@ -20,10 +20,12 @@ constexpr std::size_t BASE_NAME_MAX = 79;
 std::string base_name_of(std::string_view full) {
     for (char separator : {'\\', '/', ':'}) {
         std::size_t at = full.rfind(separator);
-        if (at != std::string_view::npos) full.remove_prefix(at + 1);
+        if (at != std::string_view::npos)
+            full.remove_prefix(at + 1);
     }
     std::size_t dot = full.rfind('.');
-    if (dot != std::string_view::npos) full = full.substr(0, dot);
+    if (dot != std::string_view::npos)
+        full = full.substr(0, dot);
     return std::string(full.substr(0, BASE_NAME_MAX));
 }
 
@@ -32,8 +34,10 @@ std::string base_name_of(std::string_view full) {
 // The cache lives for the whole run, so the object file gets one ";!FILE" line per change of
 // source file among the instruction lines of pass 1.
 const std::string &source_base_name() {
-    if (as.current_source == as.debug_cached_source) return as.debug_base_name;
-    if (as.current_source < 0 || as.current_source >= MAX_SOURCE_FILES) return as.debug_base_name;
+    if (as.current_source == as.debug_cached_source)
+        return as.debug_base_name;
+    if (as.current_source < 0 || as.current_source >= MAX_SOURCE_FILES)
+        return as.debug_base_name;
     as.debug_cached_source = as.current_source;
     const std::string &full = as.source_files[static_cast<std::size_t>(as.current_source)].name;
     if (as.object_file) {
@@ -46,7 +50,8 @@ const std::string &source_base_name() {
 }
 
 void add_line_symbol(const char *format) {
-    if (as.current_source < 0 || as.current_source >= MAX_SOURCE_FILES) return;
+    if (as.current_source < 0 || as.current_source >= MAX_SOURCE_FILES)
+        return;
     const unsigned line = as.source_files[static_cast<std::size_t>(as.current_source)].line_number;
     // base name (at most 79) and the format's own characters and a 5-digit number fit easily
     char name[128];

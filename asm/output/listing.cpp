@@ -41,7 +41,9 @@ unsigned long masked_value(std::int32_t v) {
 
 // ---- Source lines -----------------------------------------------------------------------------
 
-const ListingLayout &layout() { return listing_layout(static_cast<int>(listing_radix()), as.value_bytes); }
+const ListingLayout &layout() {
+    return listing_layout(static_cast<int>(listing_radix()), as.value_bytes);
+}
 
 // Blanks up to `column` (counted from 1): the next character goes there. A field that already
 // reaches past it gets no blanks.
@@ -132,11 +134,11 @@ void write_code_bytes(OutputFile &f, TextLine &line, const ListingLayout &l, uns
 // The columns of the symbol and area tables. Values are zero-filled to the digits of the line
 // formats; area numbers, sizes and flags are filled with blanks.
 struct SymbolFormats {
-    int area_blanks;        // before the area number of a symbol that has one
+    int area_blanks; // before the area number of a symbol that has one
     int area_width;
-    int value_blanks;       // before a symbol's value
-    const char *undefined;  // in place of the value of an undefined symbol
-    int flags_width;        // of an area's flags in the area table
+    int value_blanks;      // before a symbol's value
+    const char *undefined; // in place of the value of an undefined symbol
+    int flags_width;       // of an area's flags in the area table
 };
 
 constexpr SymbolFormats SYMBOL_FORMATS[3][3] = {
@@ -196,7 +198,8 @@ FlagLetters put_symbol_entry(TextLine &line, const Symbol &s) {
         line.put(fmt.undefined);
     } else {
         line.put_blanks(fmt.value_blanks);
-        text_out::put_unsigned(line, masked_value(s.value), listing_radix(), layout().address_digits());
+        text_out::put_unsigned(line, masked_value(s.value), listing_radix(),
+                               layout().address_digits());
         line.put(' ');
     }
     return flag_letters(s);

@@ -95,7 +95,9 @@ void write_symbol_line(OutputFile &f, Symbol *s, std::uint16_t &next_index) {
     line.put(s->type == SYM_UNDEFINED ? " Ref" : " Def", 4);
     const unsigned radix = record_radix();
     text_out::put_unsigned(line, static_cast<std::uint32_t>(s->value) & as.value_mask, radix,
-                           VALUE_DIGITS[radix == 16 ? 0 : radix == 8 ? 1 : 2]);
+                           VALUE_DIGITS[radix == 16  ? 0
+                                        : radix == 8 ? 1
+                                                     : 2]);
     line.put('\n');
     finish_line(f, line);
 }
@@ -205,14 +207,15 @@ void write_object_header() {
                         ? "H %u areas %u global symbols %u banks %u modes\n"
                         : "H %X areas %X global symbols %X banks %X modes\n";
     write_formatted(f, h, static_cast<unsigned>(areas), static_cast<unsigned>(globals),
-                 static_cast<unsigned>(banks), static_cast<unsigned>(modes));
+                    static_cast<unsigned>(banks), static_cast<unsigned>(modes));
     if (!as.module_name.empty())
         write_formatted(f, "M %s\n", as.module_name.c_str());
     // Mode slot 0 is the identity map: entry i is 0x80 + i.
     for (int slot = 0; slot < modes; ++slot) {
         for (int k = 0; k < (as.value_bytes > 2 ? 2 : 1); ++k) {
-            const char *g = as.opt_listing_radix == 1 ? "G %03o %03o"
-                            : as.opt_listing_radix == 2 ? "G %03u %03u" : "G %02X %02X";
+            const char *g = as.opt_listing_radix == 1   ? "G %03o %03o"
+                            : as.opt_listing_radix == 2 ? "G %03u %03u"
+                                                        : "G %02X %02X";
             write_formatted(f, g, static_cast<unsigned>(slot), static_cast<unsigned>(16 * k));
             std::uint8_t map[16];
             for (int i = 0; i < 16; ++i)
@@ -228,14 +231,14 @@ void write_object_header() {
         if (!b)
             continue;
         write_formatted(f, "B %s", b->name);
-        const char *fmt = as.opt_listing_radix == 1
-                              ? " base %lo size %lo map %lo flags %o"
+        const char *fmt = as.opt_listing_radix == 1   ? " base %lo size %lo map %lo flags %o"
                           : as.opt_listing_radix == 2 ? " base %lu size %lu map %lu flags %u"
                                                       : " base %lX size %lX map %lX flags %X";
-        write_formatted(f, fmt, static_cast<unsigned long>(static_cast<std::uint32_t>(b->base) & as.value_mask),
-                     static_cast<unsigned long>(static_cast<std::uint32_t>(b->size) & as.value_mask),
-                     static_cast<unsigned long>(static_cast<std::uint32_t>(b->map) & as.value_mask),
-                     static_cast<unsigned>(b->flags));
+        write_formatted(
+            f, fmt, static_cast<unsigned long>(static_cast<std::uint32_t>(b->base) & as.value_mask),
+            static_cast<unsigned long>(static_cast<std::uint32_t>(b->size) & as.value_mask),
+            static_cast<unsigned long>(static_cast<std::uint32_t>(b->map) & as.value_mask),
+            static_cast<unsigned>(b->flags));
         if (b->suffix && *b->suffix)
             write_formatted(f, " fsfx %s\n", b->suffix);
         else

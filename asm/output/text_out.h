@@ -87,8 +87,8 @@ inline void put_unsigned(TextLine &out, std::uint64_t value, unsigned radix, int
 
 // "%*d": a signed decimal number right-aligned in `width` columns.
 inline void put_signed(TextLine &out, std::int64_t value, int width) {
-    std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value)
-                                        : static_cast<std::uint64_t>(value);
+    std::uint64_t magnitude =
+        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     char digits[24];
     int n = 0;
     do {

@@ -19,7 +19,7 @@ struct Layout {
     int radix_option; // 0 hexadecimal, 1 octal, 2 decimal
     int width;
     int radix;
-    const char *address;      // 0x123456 masked to the width, in the address columns
+    const char *address; // 0x123456 masked to the width, in the address columns
     int address_first;
     const char *bytes;        // 8E 12 34, the last two relocated (s, r under -ff)
     const char *value_digits; // 0x2A as a LIST_VALUE line shows it
@@ -118,7 +118,8 @@ TEST_F(ListingLayouts, ColumnsOfEveryRadixAndWidth) {
         const std::string source = chomp(list_one(k, LIST_SOURCE, 0, {}, 0x80, "\t.area\tX"));
         EXPECT_EQ(source, std::string(number_col - 1 + 3, ' ') + "12 \t.area\tX");
 
-        const std::string block = chomp(list_one(k, LIST_BLOCK, 0x123456, {}, 0x80, "b:\t.blkb\t2"));
+        const std::string block =
+            chomp(list_one(k, LIST_BLOCK, 0x123456, {}, 0x80, "b:\t.blkb\t2"));
         EXPECT_EQ(block.substr(number_col - 1), "   12 b:\t.blkb\t2");
         EXPECT_EQ(block.substr(static_cast<std::size_t>(k.address_first) - 1,
                                std::string(k.address).size()),
@@ -134,16 +135,16 @@ TEST_F(ListingLayouts, ConverterAndScannerReadWhatTheWriterWrites) {
 
         // With and without a cycle count, the converter copies exactly the byte columns.
         for (int cycles : {5, 0x80}) {
-            const std::string code =
-                chomp(list_one(k, LIST_CODE, 0x100, {0x8E, 0x12, 0x34}, cycles, "\tldx\t#0x1234 ; c"));
+            const std::string code = chomp(
+                list_one(k, LIST_CODE, 0x100, {0x8E, 0x12, 0x34}, cycles, "\tldx\t#0x1234 ; c"));
             ASSERT_TRUE(convert_line(code, layout, out)) << code;
             EXPECT_EQ(out, std::string("\tldx\t#0x1234 \t;") + k.bytes);
             // Listed again with that comment, the scanner finds the same code.
-            const std::string again = chomp(list_one(k, LIST_CODE, 0x100, {0x8E, 0x12, 0x34},
-                                                     cycles, out.c_str()));
+            const std::string again =
+                chomp(list_one(k, LIST_CODE, 0x100, {0x8E, 0x12, 0x34}, cycles, out.c_str()));
             EXPECT_EQ(scan_line(again, layout, false), ScanOutcome::matches) << again;
-            const std::string changed = chomp(list_one(k, LIST_CODE, 0x100, {0x8E, 0x12, 0x35},
-                                                       cycles, out.c_str()));
+            const std::string changed =
+                chomp(list_one(k, LIST_CODE, 0x100, {0x8E, 0x12, 0x35}, cycles, out.c_str()));
             EXPECT_EQ(scan_line(changed, layout, false), ScanOutcome::code_error) << changed;
         }
 
@@ -171,16 +172,18 @@ TEST_F(ListingLayouts, ConverterAndScannerReadWhatTheWriterWrites) {
 }
 
 TEST_F(ListingLayouts, MarkerLetters) {
-    struct Case { std::uint16_t word; int flag; char marker; };
+    struct Case {
+        std::uint16_t word;
+        int flag;
+        char marker;
+    };
     const Case cases[] = {
         {0x0000, 2, ' '}, {0x0040, 2, ' '}, // not relocatable
-        {0x8000, 0, ' '}, {0x8000, 1, '`'}, {0x9040, 1, '`'},
-        {0x8000, 2, 'r'}, {0x9000, 2, 's'}, {0xA000, 2, 'R'}, {0xC000, 2, 'S'},
-        {0x8040, 2, 'p'}, {0x9040, 2, 'q'}, {0xA040, 2, 'P'}, {0xC040, 2, 'Q'},
-        {0x8010, 2, '*'}, {0x9020, 2, 'n'}, {0xA010, 2, 'M'}, {0xC020, 2, 'N'},
-        {0x8008, 2, 'u'}, {0x9008, 2, 'v'}, {0xA008, 2, 'U'}, {0xC008, 2, 'V'},
-        {0x800C, 2, 'r'}, {0x8004, 2, 'r'}, {0x8050, 2, 'p'}, {0x8018, 2, '*'},
-        {0x9000, 3, 's'},
+        {0x8000, 0, ' '}, {0x8000, 1, '`'}, {0x9040, 1, '`'}, {0x8000, 2, 'r'}, {0x9000, 2, 's'},
+        {0xA000, 2, 'R'}, {0xC000, 2, 'S'}, {0x8040, 2, 'p'}, {0x9040, 2, 'q'}, {0xA040, 2, 'P'},
+        {0xC040, 2, 'Q'}, {0x8010, 2, '*'}, {0x9020, 2, 'n'}, {0xA010, 2, 'M'}, {0xC020, 2, 'N'},
+        {0x8008, 2, 'u'}, {0x9008, 2, 'v'}, {0xA008, 2, 'U'}, {0xC008, 2, 'V'}, {0x800C, 2, 'r'},
+        {0x8004, 2, 'r'}, {0x8050, 2, 'p'}, {0x8018, 2, '*'}, {0x9000, 3, 's'},
     };
     for (const Case &k : cases) {
         as.opt_flag_reloc = static_cast<std::uint16_t>(k.flag);

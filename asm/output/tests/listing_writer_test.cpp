@@ -73,7 +73,9 @@ const std::string HEADER_START = "\fKavrix Assembler V04.11  (Motorola 6809), pa
 } // namespace
 
 TEST(ListingWriter, WholeListingsInEveryRadix) {
-    struct Case { std::string option, expected; };
+    struct Case {
+        std::string option, expected;
+    };
     const Case cases[] = {
         {"-l", "layout_hex.lst"},
         {"-lc", "layout_hex_cycles.lst"},
@@ -126,7 +128,8 @@ TEST(ListingWriter, CodeLineColumns) {
               "   0100 8E 12 34" + std::string(10, ' ') + "    3 \tldx\t#0x1234");
     EXPECT_EQ(line_with_text(plain.listing, "\t.db\t1,2,3,4,5,6,7,8,9"),
               "   0105 01 02 03 04 05 06     5 \t.db\t1,2,3,4,5,6,7,8,9");
-    EXPECT_NE(plain.listing.find("\t.db\t1,2,3,4,5,6,7,8,9\n        07 08 09\n"), std::string::npos);
+    EXPECT_NE(plain.listing.find("\t.db\t1,2,3,4,5,6,7,8,9\n        07 08 09\n"),
+              std::string::npos);
     EXPECT_EQ(line_with_text(plain.listing, "\tjsr\tnowhere"),
               "u  010E BD 00 00" + std::string(10, ' ') + "    6 \tjsr\tnowhere");
     EXPECT_EQ(line_with_text(plain.listing, "\t.ascii\t\"\""),
@@ -145,7 +148,8 @@ TEST(ListingWriter, CodeLineColumns) {
     Assembly octal = assemble(source, {"-lqc"});
     EXPECT_EQ(line_with_text(octal.listing, "\tldx\t#0x1234"),
               "   000400 216 022 064 [ 3]    3 \tldx\t#0x1234");
-    EXPECT_NE(octal.listing.find("\n          005 006 007 010\n          011\n"), std::string::npos);
+    EXPECT_NE(octal.listing.find("\n          005 006 007 010\n          011\n"),
+              std::string::npos);
     Assembly decimal = assemble(source, {"-ld"});
     EXPECT_EQ(line_with_text(decimal.listing, "\tldb\t#7"),
               "    00259 198 007             4 \tldb\t#7");
@@ -153,11 +157,13 @@ TEST(ListingWriter, CodeLineColumns) {
 
 TEST(ListingWriter, ByteListIsCutAt128) {
     // A substituted line may reach 255 characters: 78 words, 156 bytes.
-    const std::string zeros = "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0";
+    const std::string zeros =
+        "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0";
     Assembly a = assemble("\t.define\tZ\t/" + zeros + "/\n\t.dw\tZ,Z\nafter:\tnop\n", {"-l"});
     const std::vector<std::string> lines = split_lines(a.listing);
-    auto at = std::find_if(lines.begin(), lines.end(),
-                           [](const std::string &l) { return l.find("\t.dw\tZ,Z") != std::string::npos; });
+    auto at = std::find_if(lines.begin(), lines.end(), [](const std::string &l) {
+        return l.find("\t.dw\tZ,Z") != std::string::npos;
+    });
     ASSERT_NE(at, lines.end()) << a.listing;
     EXPECT_EQ(*at, "   0000 00 00 00 00 00 00     2 \t.dw\tZ,Z");
     for (int i = 1; i <= 20; ++i)
@@ -176,14 +182,13 @@ TEST(ListingWriter, RelocationMarkers) {
                                "thing:\tnop\n"
                                "\t.area\tDP (PAG)\n"
                                "dp:\t.blkb\t1\n";
-    struct Case { std::string option, text, expected_bytes; };
+    struct Case {
+        std::string option, text, expected_bytes;
+    };
     const Case cases[] = {
-        {"-l", "\tldd\t#thing", " CC 00 0A"},
-        {"-lf", "\tldd\t#thing", " CC`00`0A"},
-        {"-lff", "\tldd\t#thing", " CCs00r0A"},
-        {"-lff", "\tlbra\text", " 16q00p00"},
-        {"-lff", "\tlda\t#>thing", " 86s00"},
-        {"-lff", "\tlda\t*dp", " 96*00"},
+        {"-l", "\tldd\t#thing", " CC 00 0A"},   {"-lf", "\tldd\t#thing", " CC`00`0A"},
+        {"-lff", "\tldd\t#thing", " CCs00r0A"}, {"-lff", "\tlbra\text", " 16q00p00"},
+        {"-lff", "\tlda\t#>thing", " 86s00"},   {"-lff", "\tlda\t*dp", " 96*00"},
     };
     for (const Case &k : cases) {
         Assembly a = assemble(source, {k.option});
@@ -244,7 +249,8 @@ TEST(ListingWriter, NlistHidesLinesUnlessIgnored) {
     const std::string source = "\tnop\n\t.nlist\n\tclra\n\t.list\n\tclrb\n";
     Assembly normal = assemble(source, {"-l"});
     EXPECT_EQ(normal.listing.find("clra"), std::string::npos);
-    EXPECT_EQ(normal.listing.find("list"), std::string::npos) << ".list and .nlist are never listed";
+    EXPECT_EQ(normal.listing.find("list"), std::string::npos)
+        << ".list and .nlist are never listed";
     EXPECT_EQ(line_with_text(normal.listing, "\tclrb").substr(0, 10), "   0002 5F");
 
     Assembly ignored = assemble(source, {"-lu"});
@@ -263,13 +269,15 @@ TEST(ListingWriter, SymbolFileTakesTheTables) {
     const std::string last_line = "    2 start:\tnop\n";
     ASSERT_GE(a.listing.size(), last_line.size());
     EXPECT_EQ(a.listing.substr(a.listing.size() - last_line.size()), last_line);
-    EXPECT_EQ(a.symbols.rfind(HEADER_START + "1.\nHexidecimal [16-Bits]\nT\nSymbol Table\n\n", 0), 0u);
+    EXPECT_EQ(a.symbols.rfind(HEADER_START + "1.\nHexidecimal [16-Bits]\nT\nSymbol Table\n\n", 0),
+              0u);
     EXPECT_NE(a.symbols.find(HEADER_START + "2.\nHexidecimal [16-Bits]\nT\nArea Table\n\n"),
               std::string::npos);
     // In the listing the table pages go on from the source pages.
     Assembly listing_only = assemble(source, {"-l"});
-    EXPECT_NE(listing_only.listing.find(HEADER_START + "2.\nHexidecimal [16-Bits]\nT\nSymbol Table"),
-              std::string::npos);
+    EXPECT_NE(
+        listing_only.listing.find(HEADER_START + "2.\nHexidecimal [16-Bits]\nT\nSymbol Table"),
+        std::string::npos);
 }
 
 TEST(ListingWriter, SymbolTableEntries) {
@@ -281,16 +289,17 @@ TEST(ListingWriter, SymbolTableEntries) {
               std::string::npos)
         << three.listing;
     Assembly four = assemble("\t.area\tCODE\nstart:\tnop\n\tjsr\tnowhere\n", {"-lg"});
-    EXPECT_NE(four.listing.find("    .__.ABS.       =   0000 G   |     .__.CPU.       =   0000 L\n"
-                                "    nowhere            **** GX  |   2 start              0000 R\n\n\f"),
-              std::string::npos)
+    EXPECT_NE(
+        four.listing.find("    .__.ABS.       =   0000 G   |     .__.CPU.       =   0000 L\n"
+                          "    nowhere            **** GX  |   2 start              0000 R\n\n\f"),
+        std::string::npos)
         << four.listing;
 
     // Plain byte order: $ before . before capitals before _ before small letters.
     const std::string names = "zed=1\n_u=2\nZed=3\n$x=4\naVeryLongSymbolName1=5\n";
     Assembly sorted = assemble(names, {"-l"});
-    const std::vector<std::string> expected = {"$x", ".__.ABS.", ".__.CPU.", "Zed", "_u",
-                                               "aVeryLongSymbo", "zed"};
+    const std::vector<std::string> expected = {"$x", ".__.ABS.",       ".__.CPU.", "Zed",
+                                               "_u", "aVeryLongSymbo", "zed"};
     EXPECT_EQ(symbol_names(sorted.listing), expected);
     Assembly wide = assemble(names, {"-lw"});
     EXPECT_NE(wide.listing.find("    aVeryLongSymbolName1" + std::string(35, ' ') + " =   0005 \n"),
@@ -315,8 +324,8 @@ TEST(ListingWriter, OctalAndDecimalTables) {
 TEST(ListingWriter, DefineTraceLines) {
     const std::string source = "\t.define\tONE\t/TWO/\n\t.define\tTWO\t/7/\n\tlda\t#ONE\n";
     Assembly a = assemble(source, {"-lbb"});
-    EXPECT_NE(a.listing.find("  " + std::string(24, ' ') + "    3 \tlda\t#ONE\n" +
-                             "  " + std::string(24, ' ') + "    3 \tlda\t#TWO\n" +
+    EXPECT_NE(a.listing.find("  " + std::string(24, ' ') + "    3 \tlda\t#ONE\n" + "  " +
+                             std::string(24, ' ') + "    3 \tlda\t#TWO\n" +
                              "   0000 86 07                 3 \tlda\t#7\n"),
               std::string::npos)
         << a.listing;

@@ -285,8 +285,13 @@ int close_files(int status) {
 
 int run_assembler(int argc, char **argv) {
     int status;
+    // Every run starts from a fresh state (tests and the fuzz target run many in one process);
+    // the first one finds it fresh already, which spares a short run building it twice.
+    static bool state_used = false;
     try {
-        as = AsmState{};
+        if (state_used)
+            as = AsmState{};
+        state_used = true;
         status = assemble(argc, argv);
     } catch (const AssemblerExit &fatal) {
         status = fatal.status;

@@ -90,9 +90,9 @@ void combine(Expr &e, Expr &r, int op) {
 }
 
 void read_symbol_term(Expr &e, int first) {
-    std::string name;
+    NameText name;
     read_name(name, first);
-    Symbol *s = lookup_or_create(name);
+    Symbol *s = lookup_or_create(name.view());
     if (s->type != SYM_UNDEFINED) {
         e.mode = s->type;
         e.value = s->value;
@@ -105,7 +105,7 @@ void read_symbol_term(Expr &e, int first) {
         e.area = nullptr;
         e.value = 0;
     } else {
-        raise_error('u', {.about = ErrorAbout::undefined_symbol, .name = name});
+        raise_error('u', {.about = ErrorAbout::undefined_symbol, .name = name.view()});
     }
 }
 

@@ -2,7 +2,9 @@
 // token stream; each caller reads exactly the characters it needs and puts back at most one.
 #pragma once
 
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "asm_state.h"
 
@@ -46,8 +48,17 @@ inline bool more_operands() {
     return c != 0 && c != ';';
 }
 
+// A name as read from the line, at most NAME_MAX_CHARS characters, held in place: the names
+// read for every statement and expression term cost no string of their own.
+struct NameText {
+    std::array<char, NAME_MAX_CHARS> chars;
+    std::size_t length = 0;
+    std::string_view view() const { return {chars.data(), length}; }
+};
+
 // Reads a name (letters and digits) into `name`, keeping the first 79 characters. With
 // first < 0 the first non-blank character is read and must be a letter, else error q.
+void read_name(NameText &name, int first = -1);
 void read_name(std::string &name, int first = -1);
 // The same with the wider set of word characters (operators too).
 void read_word(std::string &name, int first = -1);

@@ -113,11 +113,15 @@ template <class T> struct ShortNameIndex {
 
 private:
     static Slot packed(std::string_view key, bool fold) {
+        // Copied whole, then folded over all 16 bytes: a loop of fixed length without early
+        // exits, which the compiler turns into a few vector instructions (the zero fill past
+        // the name is not a capital and stays zero).
         unsigned char bytes[MAX_CHARS] = {};
-        for (std::size_t i = 0; i < key.size() && i < MAX_CHARS; ++i) {
-            unsigned char c = static_cast<unsigned char>(key[i]);
-            bytes[i] = fold && c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c;
-        }
+        const std::size_t length = key.size() < MAX_CHARS ? key.size() : MAX_CHARS;
+        std::memcpy(bytes, key.data(), length);
+        if (fold)
+            for (unsigned char &c : bytes)
+                c = c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c;
         Slot s;
         std::memcpy(&s.low, bytes, 8);
         std::memcpy(&s.high, bytes + 8, 8);

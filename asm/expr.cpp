@@ -265,21 +265,6 @@ std::int32_t eval_absolute() {
     return e.value;
 }
 
-int digit_value(int c, int radix) {
-    std::uint8_t cls = class_of(c);
-    switch (radix) {
-    case 16:
-        if (c >= '0' && c <= '9') return c - 48;
-        if (c >= 'A' && c <= 'F') return c - 55;
-        if (c >= 'a' && c <= 'f') return c - 87;
-        return -1;
-    case 10: return (cls & CC_DECIMAL) && c < 128 ? c - 48 : -1;
-    case 8: return (cls & CC_OCTAL) && c < 128 ? c - 48 : -1;
-    case 2: return (cls & CC_BINARY) && c < 128 ? c - 48 : -1;
-    default: return -1;
-    }
-}
-
 void eval_expr(Expr &e, int limit) {
     read_term(e);
     int c = skip_blanks();

@@ -145,8 +145,9 @@ bool take_file_line() {
             return false;
         switch (read_next_line()) {
         case NextLine::READ:
-            std::memcpy(as.raw_line.data(), as.line_buffer.data(),
-                        std::strlen(as.line_buffer.data()) + 1);
+            // A line read from a file ends within its first LINE_READ_MAX + 1 bytes: they are
+            // copied whole, which costs less than finding the end first.
+            std::memcpy(as.raw_line.data(), as.line_buffer.data(), LINE_READ_MAX + 1);
             as.line_expanded = as.expansion_depth > 0;
             as.line_origin.macro = nullptr;
             as.line_symbol_done = false;

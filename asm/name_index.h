@@ -127,7 +127,8 @@ private:
         // the name is not a capital and stays zero).
         unsigned char bytes[MAX_CHARS] = {};
         const std::size_t length = key.size() < MAX_CHARS ? key.size() : MAX_CHARS;
-        std::memcpy(bytes, key.data(), length);
+        if (length != 0)  // an empty view may have no data at all
+            std::memcpy(bytes, key.data(), length);
         if (fold)
             for (unsigned char &c : bytes)
                 c = c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c;

@@ -12,10 +12,11 @@
 // are defined here so that every caller gets them inlined.
 
 // Bit 7 cleared; 0 at the end of the line (and stays there). A byte 0x80 reads as 0 like the
-// end of the line, but is stepped over as a character.
+// end of the line, but is stepped over as a character. The read position never passes a NUL,
+// and the line buffer ends in one that nothing overwrites.
 inline int get_char() {
     int raw = static_cast<unsigned char>(as.line_buffer[as.line_pos]);
-    if (raw != 0 && as.line_pos < LINE_BUFFER_SIZE - 1)
+    if (raw != 0)
         ++as.line_pos;
     return raw & 0x7F;
 }

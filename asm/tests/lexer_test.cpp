@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "lexer.h"
@@ -20,6 +21,15 @@ TEST(Lexer, GetCharStopsAtTheEndAndClearsBitSeven) {
     EXPECT_EQ(get_char(), 0);
     unget_char(0);  // the end of the line is never stepped back over
     EXPECT_EQ(get_char(), 0);
+
+    // A line that fills the buffer: its 255 characters, then the end, however often it is read.
+    load_line(std::string(300, 'a'));
+    std::size_t count = 0;
+    while (get_char() == 'a')
+        ++count;
+    EXPECT_EQ(count, LINE_BUFFER_SIZE - 1);
+    EXPECT_EQ(get_char(), 0);
+    EXPECT_EQ(as.line_pos, LINE_BUFFER_SIZE - 1);
 }
 
 TEST(Lexer, ItemsAndOperands) {

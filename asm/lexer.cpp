@@ -9,10 +9,10 @@ namespace {
 
 // Reads a name with the characters of `accept`; see read_name. Names are most of what the
 // assembler reads, so the line is scanned here directly: a byte is taken while its class (by
-// its low 7 bits, as get_char reads it) is accepted, which stops at the line's NUL and at a 0x80
-// byte, since the class of 0 is never accepted. The character that ends the name is then read
-// and put back with get_char and unget_char, so that the read position ends exactly where those
-// steps leave it.
+// its low 7 bits, as get_char reads it) is accepted, which stops at the line's NUL (at the
+// latest the one that ends the line buffer) and at a 0x80 byte, since the class of 0 is never
+// accepted. The character that ends the name is then read and put back with get_char and
+// unget_char, so that the read position ends exactly where those steps leave it.
 void read_chars(NameText &name, int first, std::uint8_t accept) {
     int c = first;
     if (c < 0) {
@@ -24,7 +24,7 @@ void read_chars(NameText &name, int first, std::uint8_t accept) {
     name.chars[count++] = static_cast<char>(c);
     const unsigned char *line = reinterpret_cast<const unsigned char *>(as.line_buffer.data());
     std::size_t pos = as.line_pos;
-    while (pos < LINE_BUFFER_SIZE - 1 && (class_of(line[pos]) & accept)) {
+    while (class_of(line[pos]) & accept) {
         if (count < NAME_MAX_CHARS)
             name.chars[count++] = static_cast<char>(line[pos] & 0x7F);
         ++pos;

@@ -147,6 +147,7 @@ struct SourceFile {
     std::vector<char> read_buffer;
     std::size_t read_pos = 0;
     std::size_t read_end = 0;
+    bool block_has_cr = false;      // a CR somewhere in the bytes read ahead
     // Tells this reading of the file from every other (a new number each time reading starts).
     std::uint32_t serial = 0;
 };

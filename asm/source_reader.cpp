@@ -41,6 +41,8 @@ bool refill(SourceFile &src) {
         src.read_buffer.resize(SOURCE_READ_BLOCK);
     src.read_pos = 0;
     src.read_end = std::fread(src.read_buffer.data(), 1, SOURCE_READ_BLOCK, src.file.get());
+    // Most files have no CR at all: one look over the block spares a look over each line.
+    src.block_has_cr = std::memchr(src.read_buffer.data(), '\r', src.read_end) != nullptr;
     return src.read_end != 0;
 }
 
@@ -80,7 +82,8 @@ bool read_line(SourceFile &src) {
         }
         src.read_pos += take;
         std::size_t text = newline ? take - 1 : take;
-        if (kept + text <= LINE_READ_MAX && !std::memchr(from, '\r', text)) {
+        if (kept + text <= LINE_READ_MAX &&
+            (!src.block_has_cr || !std::memchr(from, '\r', text))) {
             std::memcpy(out + kept, from, text);
             kept += text;
             continue;

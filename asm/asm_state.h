@@ -148,6 +148,7 @@ struct SourceFile {
     std::vector<char> read_buffer;
     std::size_t read_pos = 0;
     std::size_t read_end = 0;
+    bool block_has_cr = false;      // a CR somewhere in the bytes read ahead
     // Tells this reading of the file from every other (a new number each time reading starts).
     std::uint32_t serial = 0;
 };
@@ -360,8 +361,10 @@ struct AsmState {
     std::unordered_map<const void *, std::string> first_definitions;
     std::array<std::string, MAX_COND_DEPTH + 1> cond_opened_at;
 
-    // The current line.
-    std::array<char, LINE_BUFFER_SIZE> line_buffer{};
+    // The current line. Past its LINE_BUFFER_SIZE bytes (255 characters and a NUL) the buffer has
+    // one more byte, which nothing writes and so stays 0: the lexer stops there, whatever the
+    // line holds, without testing its read position against the size.
+    std::array<char, LINE_BUFFER_SIZE + 1> line_buffer{};
     std::array<char, LINE_BUFFER_SIZE> raw_line{};
     std::size_t line_pos = 0;              // read position in line_buffer
     std::uint8_t line_rest = LINE_REST_NONE;

@@ -90,9 +90,9 @@ void combine(Expr &e, Expr &r, int op) {
 }
 
 void read_symbol_term(Expr &e, int first) {
-    std::string name;
+    NameText name;
     read_name(name, first);
-    Symbol *s = lookup_or_create(name);
+    Symbol *s = lookup_or_create(name.view());
     if (s->type != SYM_UNDEFINED) {
         e.mode = s->type;
         e.value = s->value;
@@ -105,7 +105,7 @@ void read_symbol_term(Expr &e, int first) {
         e.area = nullptr;
         e.value = 0;
     } else {
-        raise_error('u', {.about = ErrorAbout::undefined_symbol, .name = name});
+        raise_error('u', {.about = ErrorAbout::undefined_symbol, .name = name.view()});
     }
 }
 
@@ -263,21 +263,6 @@ std::int32_t eval_absolute() {
     eval_expr(e, 0);
     require_absolute(e);
     return e.value;
-}
-
-int digit_value(int c, int radix) {
-    std::uint8_t cls = class_of(c);
-    switch (radix) {
-    case 16:
-        if (c >= '0' && c <= '9') return c - 48;
-        if (c >= 'A' && c <= 'F') return c - 55;
-        if (c >= 'a' && c <= 'f') return c - 87;
-        return -1;
-    case 10: return (cls & CC_DECIMAL) && c < 128 ? c - 48 : -1;
-    case 8: return (cls & CC_OCTAL) && c < 128 ? c - 48 : -1;
-    case 2: return (cls & CC_BINARY) && c < 128 ? c - 48 : -1;
-    default: return -1;
-    }
 }
 
 void eval_expr(Expr &e, int limit) {

@@ -8,42 +8,46 @@
 namespace {
 
 // Reads a name with the characters of `accept`; see read_name. Names are most of what the
-// assembler reads, so the line is scanned here directly, with exactly the steps of get_char
-// (bit 7 cleared, a 0x80 byte reads as 0 but is stepped over) and of the final unget_char,
-// and the name is assigned once.
-void read_chars(std::string &name, int first, std::uint8_t accept) {
+// assembler reads, so the line is scanned here directly: a byte is taken while its class (by
+// its low 7 bits, as get_char reads it) is accepted, which stops at the line's NUL (at the
+// latest the one that ends the line buffer) and at a 0x80 byte, since the class of 0 is never
+// accepted. The character that ends the name is then read and put back with get_char and
+// unget_char, so that the read position ends exactly where those steps leave it.
+void read_chars(NameText &name, int first, std::uint8_t accept) {
     int c = first;
     if (c < 0) {
         c = skip_blanks();
         if (!(class_of(c) & CC_LETTER))
             raise_q();
     }
-    std::array<char, NAME_MAX_CHARS> kept;
     std::size_t count = 0;
-    kept[count++] = static_cast<char>(c);
-    const char *line = as.line_buffer.data();
+    name.chars[count++] = static_cast<char>(c);
+    const unsigned char *line = reinterpret_cast<const unsigned char *>(as.line_buffer.data());
     std::size_t pos = as.line_pos;
-    for (;;) {
-        int raw = static_cast<unsigned char>(line[pos]);
-        if (raw != 0 && pos < LINE_BUFFER_SIZE - 1)
-            ++pos;
-        c = raw & 0x7F;
-        if (!(class_of(c) & accept) || c == 0)
-            break;
+    while (class_of(line[pos]) & accept) {
         if (count < NAME_MAX_CHARS)
-            kept[count++] = static_cast<char>(c);
+            name.chars[count++] = static_cast<char>(line[pos] & 0x7F);
+        ++pos;
     }
+    name.length = count;
     as.line_pos = pos;
-    unget_char(c);
-    name.assign(kept.data(), count);
+    unget_char(get_char());
 }
 
 } // namespace
 
-void read_name(std::string &name, int first) { read_chars(name, first, CC_LETTER | CC_DIGIT); }
+void read_name(NameText &name, int first) { read_chars(name, first, CC_LETTER | CC_DIGIT); }
+
+void read_name(std::string &name, int first) {
+    NameText text;
+    read_name(text, first);
+    name.assign(text.view());
+}
 
 void read_word(std::string &name, int first) {
-    read_chars(name, first, static_cast<std::uint8_t>(~CC_ILLEGAL));
+    NameText text;
+    read_chars(text, first, static_cast<std::uint8_t>(~CC_ILLEGAL));
+    name.assign(text.view());
 }
 
 int read_quoted_char(int delimiter) {

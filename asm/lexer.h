@@ -2,7 +2,9 @@
 // token stream; each caller reads exactly the characters it needs and puts back at most one.
 #pragma once
 
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "asm_state.h"
 
@@ -10,10 +12,11 @@
 // are defined here so that every caller gets them inlined.
 
 // Bit 7 cleared; 0 at the end of the line (and stays there). A byte 0x80 reads as 0 like the
-// end of the line, but is stepped over as a character.
+// end of the line, but is stepped over as a character. The read position never passes a NUL,
+// and the line buffer ends in one that nothing overwrites.
 inline int get_char() {
     int raw = static_cast<unsigned char>(as.line_buffer[as.line_pos]);
-    if (raw != 0 && as.line_pos < LINE_BUFFER_SIZE - 1)
+    if (raw != 0)
         ++as.line_pos;
     return raw & 0x7F;
 }
@@ -46,8 +49,17 @@ inline bool more_operands() {
     return c != 0 && c != ';';
 }
 
+// A name as read from the line, at most NAME_MAX_CHARS characters, held in place: the names
+// read for every statement and expression term cost no string of their own.
+struct NameText {
+    std::array<char, NAME_MAX_CHARS> chars;
+    std::size_t length = 0;
+    std::string_view view() const { return {chars.data(), length}; }
+};
+
 // Reads a name (letters and digits) into `name`, keeping the first 79 characters. With
 // first < 0 the first non-blank character is read and must be a letter, else error q.
+void read_name(NameText &name, int first = -1);
 void read_name(std::string &name, int first = -1);
 // The same with the wider set of word characters (operators too).
 void read_word(std::string &name, int first = -1);

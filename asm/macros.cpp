@@ -473,12 +473,14 @@ void end_recording_cut_short() {
 const Macro *find_macro(std::string_view name) {
     if (as.macro_index.empty())
         return nullptr;
-    // The folded name is built in a reused buffer: a look-up allocates nothing.
-    std::string &key = as.folded_key;
-    key.assign(name);
-    for (char &c : key)
-        c = fold(static_cast<unsigned char>(c));
-    return as.macro_index.find(key);
+    // Every statement whose name is no mnemonic looks here: the folded name is built on the
+    // stack (names are read at most NAME_MAX_CHARS long), so that a look-up copies little.
+    std::array<char, NAME_MAX_CHARS> folded;
+    if (name.size() > folded.size())
+        return as.macro_index.find(macro_key(name));
+    for (std::size_t i = 0; i < name.size(); ++i)
+        folded[i] = fold(static_cast<unsigned char>(name[i]));
+    return as.macro_index.find(std::string_view(folded.data(), name.size()));
 }
 
 void call_macro(const Macro &m) {

@@ -1,7 +1,10 @@
 // A hash index from names to table records. Open addressing with linear probing over a
 // power-of-two array: a look-up touches one or two adjacent slots instead of walking nodes,
-// which keeps symbol look-ups flat however large the program grows. The keys are views of
-// strings that live as long as the index (the string pool).
+// which keeps symbol look-ups flat however large the program grows. A slot holds only the key's
+// hash and the number of its entry, 8 bytes, so that the probed array stays small and dense
+// (a large program's look-ups are dominated by cache misses); the keys and records are in
+// `entries`, in the order inserted. The keys are views of strings that live as long as the
+// index (the string pool).
 #pragma once
 
 #include <cstdint>
@@ -12,11 +15,14 @@
 template <class T> struct NameIndex {
     struct Slot {
         std::uint32_t hash = 0;
+        std::uint32_t entry = 0;  // 1 + the entry's position; 0: empty slot
+    };
+    struct Entry {
         std::string_view key;
-        T *value = nullptr;  // empty slot when absent
+        T *value;
     };
     std::vector<Slot> slots = std::vector<Slot>(256);
-    std::size_t used = 0;
+    std::vector<Entry> entries;
 
     static std::uint32_t hash_of(std::string_view key) {
         std::uint32_t h = 2166136261u;  // FNV-1a
@@ -30,32 +36,35 @@ template <class T> struct NameIndex {
         std::size_t mask = slots.size() - 1;
         for (std::size_t i = h & mask;; i = (i + 1) & mask) {
             const Slot &s = slots[i];
-            if (!s.value)
+            if (s.entry == 0)
                 return nullptr;
-            if (s.hash == h && s.key == key)
-                return s.value;
+            if (s.hash == h) {
+                const Entry &e = entries[s.entry - 1];
+                if (e.key == key)
+                    return e.value;
+            }
         }
     }
 
     // The key must not be present yet.
     void insert(std::string_view key, T *value) {
-        if ((used + 1) * 2 > slots.size())
+        if ((entries.size() + 1) * 2 > slots.size())
             grow();
-        place(Slot{hash_of(key), key, value});
-        ++used;
+        entries.push_back(Entry{key, value});
+        place(Slot{hash_of(key), static_cast<std::uint32_t>(entries.size())});
     }
 
-    bool empty() const { return used == 0; }
+    bool empty() const { return entries.empty(); }
     void clear() {
         slots.assign(256, Slot{});
-        used = 0;
+        entries.clear();
     }
 
 private:
     void place(const Slot &slot) {
         std::size_t mask = slots.size() - 1;
         std::size_t i = slot.hash & mask;
-        while (slots[i].value)
+        while (slots[i].entry != 0)
             i = (i + 1) & mask;
         slots[i] = slot;
     }
@@ -64,7 +73,7 @@ private:
         std::vector<Slot> old(slots.size() * 2);
         old.swap(slots);
         for (const Slot &s : old)
-            if (s.value)
+            if (s.entry != 0)
                 place(s);
     }
 };
@@ -113,11 +122,16 @@ template <class T> struct ShortNameIndex {
 
 private:
     static Slot packed(std::string_view key, bool fold) {
+        // Copied whole, then folded over all 16 bytes: a loop of fixed length without early
+        // exits, which the compiler turns into a few vector instructions (the zero fill past
+        // the name is not a capital and stays zero).
         unsigned char bytes[MAX_CHARS] = {};
-        for (std::size_t i = 0; i < key.size() && i < MAX_CHARS; ++i) {
-            unsigned char c = static_cast<unsigned char>(key[i]);
-            bytes[i] = fold && c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c;
-        }
+        const std::size_t length = key.size() < MAX_CHARS ? key.size() : MAX_CHARS;
+        if (length != 0)  // an empty view may have no data at all
+            std::memcpy(bytes, key.data(), length);
+        if (fold)
+            for (unsigned char &c : bytes)
+                c = c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c;
         Slot s;
         std::memcpy(&s.low, bytes, 8);
         std::memcpy(&s.high, bytes + 8, 8);

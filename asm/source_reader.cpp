@@ -41,6 +41,8 @@ bool refill(SourceFile &src) {
         src.read_buffer.resize(SOURCE_READ_BLOCK);
     src.read_pos = 0;
     src.read_end = std::fread(src.read_buffer.data(), 1, SOURCE_READ_BLOCK, src.file.get());
+    // Most files have no CR at all: one look over the block spares a look over each line.
+    src.block_has_cr = std::memchr(src.read_buffer.data(), '\r', src.read_end) != nullptr;
     return src.read_end != 0;
 }
 
@@ -80,7 +82,8 @@ bool read_line(SourceFile &src) {
         }
         src.read_pos += take;
         std::size_t text = newline ? take - 1 : take;
-        if (kept + text <= LINE_READ_MAX && !std::memchr(from, '\r', text)) {
+        if (kept + text <= LINE_READ_MAX &&
+            (!src.block_has_cr || !std::memchr(from, '\r', text))) {
             std::memcpy(out + kept, from, text);
             kept += text;
             continue;
@@ -145,8 +148,9 @@ bool take_file_line() {
             return false;
         switch (read_next_line()) {
         case NextLine::READ:
-            std::memcpy(as.raw_line.data(), as.line_buffer.data(),
-                        std::strlen(as.line_buffer.data()) + 1);
+            // A line read from a file ends within its first LINE_READ_MAX + 1 bytes: they are
+            // copied whole, which costs less than finding the end first.
+            std::memcpy(as.raw_line.data(), as.line_buffer.data(), LINE_READ_MAX + 1);
             as.line_expanded = as.expansion_depth > 0;
             as.line_origin.macro = nullptr;
             as.line_symbol_done = false;

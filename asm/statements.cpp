@@ -247,7 +247,7 @@ void run_operation(const Mnemonic &m) {
 }
 
 // Returns false when the line is finished.
-bool operation(const std::string &name) {
+bool operation(std::string_view name) {
     const Mnemonic *m = find_mnemonic(name);
     if (!m) {
         if (as.skip_depth != 0)
@@ -258,9 +258,9 @@ bool operation(const std::string &name) {
             return false;
         }
         std::size_t saved = as.line_pos;
-        std::string second;
+        NameText second;
         read_name(second);
-        const Mnemonic *equ = find_mnemonic(second);
+        const Mnemonic *equ = find_mnemonic(second.view());
         if (equ && equ->kind == DIR_EQU) {
             assign_symbol(name, static_cast<int>(equ->value));
             return true;
@@ -296,7 +296,7 @@ bool statement(int c) {
             return false;
         raise_q();
     }
-    std::string name;
+    NameText name;
     read_name(name, c);
     c = skip_blanks();
     if (c == ':') {
@@ -306,7 +306,7 @@ bool statement(int c) {
         bool global = c == ':';
         if (!global)
             unget_char(c);
-        define_label(lookup_or_create(name), global);
+        define_label(lookup_or_create(name.view()), global);
         as.list_mode = LIST_ADDRESS;
         return true;
     }
@@ -317,22 +317,22 @@ bool statement(int c) {
         int kind = c == '=' ? ASSIGN_GLOBAL : c == ':' ? ASSIGN_LOCAL : ASSIGN_PLAIN;
         if (kind == ASSIGN_PLAIN)
             unget_char(c);
-        assign_symbol(name, kind);
+        assign_symbol(name.view(), kind);
         return true;
     }
     unget_char(c);
-    return operation(name);
+    return operation(name.view());
 }
 
 } // namespace
 
-void assign_symbol(const std::string &name, int kind) {
+void assign_symbol(std::string_view name, int kind) {
     Expr e;
     eval_expr(e, 0);
     store_assignment(name, kind, e);
 }
 
-void store_assignment(const std::string &name, int kind, const Expr &e) {
+void store_assignment(std::string_view name, int kind, const Expr &e) {
     Symbol *s = lookup_or_create(name);
     if (s == as.dot) {
         flush_pending();

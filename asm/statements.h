@@ -2,7 +2,7 @@
 // data and location directives.
 #pragma once
 
-#include <string>
+#include <string_view>
 
 #include "asm_state.h"
 
@@ -10,6 +10,6 @@
 // error q when its statements read on to the cut rather than stopping at a comment or before.
 void assemble_line();
 // name = expr, and .equ and its relatives: kind ASSIGN_PLAIN, ASSIGN_GLOBAL or ASSIGN_LOCAL.
-void assign_symbol(const std::string &name, int kind);
+void assign_symbol(std::string_view name, int kind);
 // The assignment of a value already evaluated, as assign_symbol makes it.
-void store_assignment(const std::string &name, int kind, const Expr &e);
+void store_assignment(std::string_view name, int kind, const Expr &e);

@@ -26,7 +26,7 @@ std::string define_key(std::string_view name) {
 }
 
 // The scan leaves the rest of a line alone after these: their operands name defines.
-bool stops_substitution(const std::string &name) {
+bool stops_substitution(std::string_view name) {
     return names_equal_folded(name, ".define") || names_equal_folded(name, ".undefine") ||
            names_equal_folded(name, ".ifdef") || names_equal_folded(name, ".ifndef");
 }
@@ -70,12 +70,10 @@ void reset_defines() {
     as.active_defines = 0;
 }
 
-bool substitute_line(SubstitutionTrace trace) {
-    if (as.skip_depth != 0 || as.active_defines == 0)
-        return true;
+bool substitute_names(SubstitutionTrace trace) {
     int substitutions = 0;
     as.line_pos = 0;
-    std::string name;
+    NameText name;
     for (;;) {
         int c = next_item();
         if (c == 0)
@@ -91,9 +89,9 @@ bool substitute_line(SubstitutionTrace trace) {
             continue;
         std::size_t start = as.line_pos - 1;
         read_name(name, c);
-        if (stops_substitution(name))
+        if (stops_substitution(name.view()))
             return true;
-        Define *d = find_define(name);
+        Define *d = find_define(name.view());
         if (!d || !d->active)
             continue;
         if (trace)

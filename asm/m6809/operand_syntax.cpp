@@ -63,14 +63,27 @@ bool match_register_name(const char *name) {
 int match_register(const RegisterName *table) {
     std::size_t saved = as.line_pos;
     unget_char(skip_blanks());
-    // Operands are parsed several times per pass: a name whose first letter differs is
-    // skipped without the full comparison.
-    int first = as.line_pos < as.line_buffer.size() ? fold(as.line_buffer[as.line_pos]) : 0;
+    // Operands are parsed several times per pass, and most tables are tried on most operands:
+    // an entry whose first letter differs is passed over at once. The rest is compared as
+    // match_register_name compares it: the same characters, then one that ends a name.
+    const char *line = as.line_buffer.data();
+    const std::size_t size = as.line_buffer.size();
+    const std::size_t start = as.line_pos;
+    const int first = start < size ? fold(line[start]) : 0;
     for (; table->name[0] != '\0'; ++table) {
-        if (table->name[0] == first && match_register_name(table->name)) {
-            as.index_postbyte |= table->code | POSTBYTE_INDEXED;
-            return table->code;
+        if (table->name[0] != first)
+            continue;
+        const char *rest = table->name + 1;
+        std::size_t end = start + 1;
+        while (*rest != '\0' && end < size && line[end] != '\0' && fold(line[end]) == *rest) {
+            ++rest;
+            ++end;
         }
+        if (*rest != '\0' || !ends_register_name(end < size ? line[end] : '\0'))
+            continue;
+        as.line_pos = end;
+        as.index_postbyte |= table->code | POSTBYTE_INDEXED;
+        return table->code;
     }
     as.line_pos = saved;
     return 0;

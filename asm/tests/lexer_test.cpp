@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "lexer.h"
+#include "m6809/operand_syntax.h"
 #include "unit_setup.h"
 
 namespace {
@@ -19,6 +21,15 @@ TEST(Lexer, GetCharStopsAtTheEndAndClearsBitSeven) {
     EXPECT_EQ(get_char(), 0);
     unget_char(0);  // the end of the line is never stepped back over
     EXPECT_EQ(get_char(), 0);
+
+    // A line that fills the buffer: its 255 characters, then the end, however often it is read.
+    load_line(std::string(300, 'a'));
+    std::size_t count = 0;
+    while (get_char() == 'a')
+        ++count;
+    EXPECT_EQ(count, LINE_BUFFER_SIZE - 1);
+    EXPECT_EQ(get_char(), 0);
+    EXPECT_EQ(as.line_pos, LINE_BUFFER_SIZE - 1);
 }
 
 TEST(Lexer, ItemsAndOperands) {
@@ -51,6 +62,53 @@ TEST(Lexer, NamesKeepSeventyNineCharacters) {
     load_line("my-mod+x y");
     read_word(name);
     EXPECT_EQ(name, "my-mod+x");
+}
+
+struct RegisterCase {
+    const char *text;
+    const RegisterName *table;
+    int code;         // 0: none matches
+    std::size_t end;  // the read position after it (unchanged when none matches)
+};
+
+// A register is a whole name of its table, in any case, after blanks, ended by the line's end,
+// a blank, ',', ']' or ';'; the first entry that matches wins.
+TEST(Lexer, RegisterNames) {
+    init_once();
+    const RegisterCase cases[] = {
+        {"x", index_registers, 0x100, 1},
+        {"Y,", index_registers, 0x120, 1},
+        {" \tu]", index_registers, 0x140, 3},
+        {"s;x", index_registers, 0x160, 1},
+        {"\xF8 ", index_registers, 0x100, 1},   // bit 7 is not part of a character
+        {"xy", index_registers, 0, 0},
+        {"x\x80", index_registers, 0, 0},       // a 0x80 byte does not end a name
+        {"x+", index_registers, 0, 0},
+        {"", index_registers, 0, 0},
+        {"  ", index_registers, 0, 0},
+        {"x++", auto_step2_registers, 0x101, 3},
+        {"--S", auto_step2_registers, 0x163, 3},
+        {"x+", auto_step2_registers, 0, 0},
+        {"x+,", auto_step1_registers, 0x100, 2},
+        {"-u", auto_step1_registers, 0x142, 2},
+        {"pcr", pc_registers, 0, 0},
+        {"pcr", pcr_registers, 0x0C, 3},
+        {"PC", pc_registers, 0x0C, 2},
+        {"pc", pcr_registers, 0, 0},
+        {"dp,a", transfer_registers, 0x10B, 2},  // d is passed over: p follows it
+        {"d,a", transfer_registers, 0x100, 1},
+        {"cc", u_stack_registers, 0x01, 2},
+        {"c", u_stack_registers, 0, 0},
+        {"b,x", acc_offset_registers, 0x05, 1},
+        {"bx", acc_offset_registers, 0, 0},
+    };
+    for (const RegisterCase &c : cases) {
+        load_line(c.text);
+        as.index_postbyte = 0;
+        EXPECT_EQ(match_register(c.table), c.code) << c.text;
+        EXPECT_EQ(as.line_pos, c.end) << c.text;
+        EXPECT_EQ(as.index_postbyte, c.code == 0 ? 0 : (c.code | POSTBYTE_INDEXED)) << c.text;
+    }
 }
 
 struct QuotedCase {

@@ -81,6 +81,9 @@ TEST(Reader, APhysicalLineIsOneLineAcrossReadBlocks) {
         {"a line over three blocks", B - 10, std::string(2 * B + 20, 'E') + "\nlast\n",
          {std::string(127, 'E'), "last"}},
         {"second boundary", 2 * B - 10, std::string(20, 'E') + "\n", {std::string(20, 'E')}},
+        // Blocks are searched for CR one by one: a block without one next to a block with one.
+        {"the first CR of the file in the next block", B - 2, "ab\r\nc\rd\n", {"ab", "cd"}},
+        {"a CR only before the boundary", B - 6, "a\rb\ncdefgh\n", {"ab", "cdefgh"}},
     };
     for (const BlockCase &c : cases) {
         unsigned filler_lines = 0;

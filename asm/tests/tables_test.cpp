@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "name_index.h"
 #include "tables.h"
 #include "unit_setup.h"
 
@@ -58,6 +59,31 @@ TEST(Tables, MnemonicLookUpOfOddNames) {
     EXPECT_EQ(find_mnemonic(std::string(17, 'a')), nullptr); // longer than any mnemonic
     EXPECT_EQ(find_mnemonic(std::string("lda\0", 4)), nullptr);
     EXPECT_EQ(find_mnemonic(""), nullptr);
+}
+
+// The index grows many times over: every name keeps its record, names that differ only in case
+// or length stay apart, and a cleared index holds nothing.
+TEST(Tables, NameIndexThroughGrowth) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 5000; ++i)
+        names.push_back("sym_" + std::to_string(i));
+    std::vector<int> records(names.size());
+    NameIndex<int> index;
+    EXPECT_TRUE(index.empty());
+    for (std::size_t i = 0; i < names.size(); ++i)
+        index.insert(names[i], &records[i]);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        ASSERT_EQ(index.find(names[i]), &records[i]) << names[i];
+    EXPECT_EQ(index.find("SYM_1"), nullptr);
+    EXPECT_EQ(index.find("sym_"), nullptr);
+    EXPECT_EQ(index.find("sym_50000"), nullptr);
+    EXPECT_EQ(index.find(""), nullptr);
+    index.clear();
+    EXPECT_TRUE(index.empty());
+    EXPECT_EQ(index.find("sym_1"), nullptr);
+    int again = 0;
+    index.insert(names[1], &again);
+    EXPECT_EQ(index.find("sym_1"), &again);
 }
 
 } // namespace

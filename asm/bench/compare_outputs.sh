@@ -21,7 +21,8 @@ inputs="$work/inputs"
 mkdir -p "$inputs"
 cp "$here"/compare/* "$inputs"/
 cp "$root/examples/demo.asm" "$root/tests/regression/program/monitor.asm" \
-   "$root/asm/output/tests/fixtures/layout.asm" "$inputs"/
+   "$root/asm/output/tests/fixtures/layout.asm" "$root/asm/output/tests/fixtures/macros.asm" \
+   "$root/tests/regression/program/blitter.asm" "$inputs"/
 "$build/asm/bench/kavasm_bench" --write "$inputs/data100k.asm" || exit 1
 "$build/asm/m6809/bench/asm6809_speed" --write "$inputs/code100k.asm" || exit 1
 # Hostile inputs made here rather than kept in the tree.
@@ -41,6 +42,8 @@ debug
 demo
 monitor
 layout
+macros
+blitter
 data100k
 code100k
 empty

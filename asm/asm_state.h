@@ -23,23 +23,23 @@ struct TempSymbol;
 
 // Symbol flags.
 enum : std::uint8_t {
-    SYM_LOCAL = 0x01,     // never made global by -g or -a
-    SYM_GLOBAL = 0x02,    // exported, or imported while undefined
-    SYM_ASSIGNED = 0x04,  // value came from an assignment: redefinition allowed
-    SYM_MULTIPLE = 0x08,  // defined twice as a label (marked in pass 0)
-    SYM_LAST = 0x20,      // last built-in symbol
+    SYM_LOCAL = 0x01,    // never made global by -g or -a
+    SYM_GLOBAL = 0x02,   // exported, or imported while undefined
+    SYM_ASSIGNED = 0x04, // value came from an assignment: redefinition allowed
+    SYM_MULTIPLE = 0x08, // defined twice as a label (marked in pass 0)
+    SYM_LAST = 0x20,     // last built-in symbol
 };
 
 // Symbol types.
 enum : std::uint8_t { SYM_UNDEFINED = 0, SYM_DEFINED = 1 };
 
 struct Symbol {
-    Symbol *next = nullptr;        // hash chain
+    Symbol *next = nullptr;          // hash chain
     TempSymbol *temp_list = nullptr; // temporary labels of this symbol's scope
-    const char *name = "";         // in the string pool
+    const char *name = "";           // in the string pool
     std::uint8_t type = SYM_UNDEFINED;
     std::uint8_t flags = 0;
-    Area *area = nullptr;          // absent: absolute
+    Area *area = nullptr; // absent: absolute
     std::uint16_t object_index = 0;
     std::int32_t value = 0;
 };
@@ -47,7 +47,7 @@ struct Symbol {
 struct TempSymbol {
     TempSymbol *next = nullptr;
     std::int32_t number = 0;
-    std::uint16_t flags = 0;       // SYM_MULTIPLE: defined twice in its scope
+    std::uint16_t flags = 0; // SYM_MULTIPLE: defined twice in its scope
     Area *area = nullptr;
     std::int32_t value = 0;
 };
@@ -63,9 +63,9 @@ enum : std::uint16_t {
     AREA_CSEG = 0x4000,
     AREA_DSEG = 0x4040,
     AREA_BANK = 0x8080,
-    AREA_ABS_BIT = 0x0008,  // the absolute attribute value
+    AREA_ABS_BIT = 0x0008,   // the absolute attribute value
     AREA_UNIT_MASK = 0x0003, // bytes per address unit - 1 (always 0 here)
-    AREA_USED = 0x0100,     // set once any byte is emitted into the area
+    AREA_USED = 0x0100,      // set once any byte is emitted into the area
 };
 
 struct Area {
@@ -73,8 +73,8 @@ struct Area {
     Bank *bank = nullptr;
     const char *name = "";
     std::uint16_t number = 0;
-    std::int32_t size = 0;          // location counter, stored whenever the area is left
-    std::int32_t saved_shrink = 0;  // phase_shrink when the area was last left
+    std::int32_t size = 0;         // location counter, stored whenever the area is left
+    std::int32_t saved_shrink = 0; // phase_shrink when the area was last left
     std::uint16_t flags = 0;
 };
 
@@ -84,7 +84,7 @@ enum : std::uint16_t { BANK_BASE = 0x01, BANK_SIZE = 0x02, BANK_FSFX = 0x04, BAN
 struct Bank {
     Bank *next = nullptr;
     const char *name = "";
-    const char *suffix = nullptr;   // FSFX, absent when not given
+    const char *suffix = nullptr; // FSFX, absent when not given
     std::uint16_t number = 0;
     std::int32_t base = 0;
     std::int32_t size = 0;
@@ -95,7 +95,7 @@ struct Bank {
 struct Mnemonic {
     const char *name = "";
     std::uint8_t kind = 0;
-    std::uint8_t flags = 0;         // MNEMONIC_LAST_ROW on the last entry of the table
+    std::uint8_t flags = 0; // MNEMONIC_LAST_ROW on the last entry of the table
     std::uint32_t value = 0;
 };
 
@@ -113,7 +113,7 @@ struct Expr {
 struct Define {
     Define *next = nullptr;
     const char *name = "";
-    std::string text;               // at most 78 characters
+    std::string text; // at most 78 characters
     std::uint16_t active = 0;
 };
 
@@ -134,13 +134,13 @@ enum : std::uint8_t { LINE_REST_NONE, LINE_REST_BLANKS, LINE_REST_COMMENT, LINE_
 
 // `cycle_info`: the line's instruction cycle count for the listing. A value with the bit
 // CYCLE_NO_COUNT set shows no count.
-inline constexpr int CYCLE_NO_COUNT = 0x80;       // set before every statement
-inline constexpr int CYCLE_UNKNOWN_KIND = 0xFE;   // an instruction kind the encoder does not know
-inline constexpr int CYCLE_SETDP = 0xFF;          // .setdp, which emits no code
+inline constexpr int CYCLE_NO_COUNT = 0x80;     // set before every statement
+inline constexpr int CYCLE_UNKNOWN_KIND = 0xFE; // an instruction kind the encoder does not know
+inline constexpr int CYCLE_SETDP = 0xFF;        // .setdp, which emits no code
 
 // A command-line source file or an open include file.
 struct SourceFile {
-    std::string name;               // full name as opened (at most 79 characters)
+    std::string name; // full name as opened (at most 79 characters)
     FileHandle file;
     int dir_length = 0;
     std::uint16_t line_number = 0;
@@ -148,7 +148,7 @@ struct SourceFile {
     std::vector<char> read_buffer;
     std::size_t read_pos = 0;
     std::size_t read_end = 0;
-    bool block_has_cr = false;      // a CR somewhere in the bytes read ahead
+    bool block_has_cr = false; // a CR somewhere in the bytes read ahead
     // Tells this reading of the file from every other (a new number each time reading starts).
     std::uint32_t serial = 0;
 };
@@ -179,14 +179,14 @@ enum class ErrorAbout : std::uint8_t {
     bank_restated,            // name
     module_renamed,           // name
     org_in_relocatable_area,
-    page_not_aligned, // value: the page
-    division_by_zero, // value: the operator
-    macro_name_taken,      // name: a mnemonic, directive or macro of this pass
-    parameter_repeated,    // name
-    definition_not_ended,  // the file ends inside a .macro or block
+    page_not_aligned,     // value: the page
+    division_by_zero,     // value: the operator
+    macro_name_taken,     // name: a mnemonic, directive or macro of this pass
+    parameter_repeated,   // name
+    definition_not_ended, // the file ends inside a .macro or block
     endm_without_opening,
     expansion_too_deep,
-    too_many_arguments,    // name: the macro; value: its parameters
+    too_many_arguments, // name: the macro; value: its parameters
     expansion_conditional_open,
     expansion_runaway,
 };
@@ -219,8 +219,8 @@ struct CommandLineDefine {
 inline constexpr int MAX_SOURCE_FILES = 6;
 inline constexpr int MAX_INCLUDE_DEPTH = 6;
 inline constexpr int MAX_COND_DEPTH = 10;
-inline constexpr std::size_t LINE_BUFFER_SIZE = 256;   // 255 characters and NUL
-inline constexpr std::size_t LINE_READ_MAX = 127;       // characters of a line assembled
+inline constexpr std::size_t LINE_BUFFER_SIZE = 256; // 255 characters and NUL
+inline constexpr std::size_t LINE_READ_MAX = 127;    // characters of a line assembled
 inline constexpr std::size_t NAME_MAX_CHARS = 79;
 inline constexpr std::size_t LIST_BYTES_MAX = 128;
 inline constexpr int SIZE_BITS_WORDS = 512;
@@ -312,7 +312,7 @@ struct TempKeyHash {
 
 struct AsmState {
     // Options, from the command line.
-    std::uint16_t opt_listing_radix = 0;   // 0 hexadecimal, 1 octal, 2 decimal
+    std::uint16_t opt_listing_radix = 0; // 0 hexadecimal, 1 octal, 2 decimal
     std::uint16_t opt_undef_global = 0;
     std::uint16_t opt_all_global = 0;
     std::uint16_t opt_show_defines = 0;
@@ -339,8 +339,8 @@ struct AsmState {
     int source_count = 0;
     int current_source = 0;
     std::array<SourceFile, MAX_INCLUDE_DEPTH> include_stack;
-    int include_depth = -1;                // innermost open include file, -1: none
-    std::string current_file_name;         // the file the next line comes from
+    int include_depth = -1;        // innermost open include file, -1: none
+    std::string current_file_name; // the file the next line comes from
     int current_dir_len = 0;
     OutputFile listing_file;
     OutputFile object_file;
@@ -353,7 +353,7 @@ struct AsmState {
     // Passes and errors.
     int pass_index = 0;
     int error_count = 0;
-    std::array<char, 2> line_errors{};     // distinct letters in the order raised
+    std::array<char, 2> line_errors{}; // distinct letters in the order raised
     int line_error_count = 0;
     // --diagnostics=gnu, final pass: the errors of the line with what they are about, where
     // each multiply defined label was first defined, and where each open conditional began.
@@ -366,12 +366,12 @@ struct AsmState {
     // line holds, without testing its read position against the size.
     std::array<char, LINE_BUFFER_SIZE + 1> line_buffer{};
     std::array<char, LINE_BUFFER_SIZE> raw_line{};
-    std::size_t line_pos = 0;              // read position in line_buffer
+    std::size_t line_pos = 0; // read position in line_buffer
     std::uint8_t line_rest = LINE_REST_NONE;
-    const char *listed_text = nullptr;     // raw_line, or line_buffer with -b
-    bool line_expanded = false;            // the line comes from an expansion (listed with +)
-    LineOrigin line_origin;                // of a line of an expansion
-    bool line_symbol_done = false;         // -j/-y: the line symbol of this source line is made
+    const char *listed_text = nullptr; // raw_line, or line_buffer with -b
+    bool line_expanded = false;        // the line comes from an expansion (listed with +)
+    LineOrigin line_origin;            // of a line of an expansion
+    bool line_symbol_done = false;     // -j/-y: the line symbol of this source line is made
 
     // Values (16-bit here).
     int value_bytes = 2;
@@ -383,22 +383,22 @@ struct AsmState {
 
     // Location and areas. The location counter is the value of the symbol ".".
     Symbol *dot = nullptr;
-    Symbol *abs_symbol = nullptr;          // ".__.ABS."
+    Symbol *abs_symbol = nullptr; // ".__.ABS."
     Area *current_area = nullptr;
-    Area *code_area = nullptr;             // the predefined _CODE
+    Area *code_area = nullptr; // the predefined _CODE
     std::int32_t phase_shrink = 0;
     Symbol *temp_scope = nullptr;
 
     // Tables. The chains keep the order the object file shows; the indexes make look-ups fast.
     std::array<Symbol *, HASH_CHAINS> symbol_chains{};
-    Area *area_list = nullptr;             // head: the newest area
+    Area *area_list = nullptr; // head: the newest area
     Bank *bank_list = nullptr;
     Define *define_list = nullptr;
     NameIndex<Symbol> symbol_index;
     ShortNameIndex<Mnemonic> mnemonic_index;
     NameIndex<Define> define_index;
     std::unordered_map<TempKey, TempSymbol *, TempKeyHash> temp_index;
-    std::string folded_key;                // reused by look-ups that fold case: no allocation
+    std::string folded_key; // reused by look-ups that fold case: no allocation
     int active_defines = 0;
     std::deque<Symbol> symbol_store;
     std::deque<TempSymbol> temp_store;
@@ -445,7 +445,7 @@ struct AsmState {
     int nlist_depth = 0;
     unsigned page_line = 60;
     unsigned page_number = 0;
-    std::string title_text;                // at most 79 characters, kept across passes
+    std::string title_text; // at most 79 characters, kept across passes
     std::string subtitle_text;
     std::string module_name;
 

@@ -12,9 +12,13 @@ namespace {
 
 int operator_priority(int c) {
     switch (c) {
-    case '*': case '/': case '%': return 10;
-    case '+': case '-': return 7;
-    case '<': case '>': return 5;
+    case '*':
+    case '/':
+    case '%': return 10;
+    case '+':
+    case '-': return 7;
+    case '<':
+    case '>': return 5;
     case '^': return 4;
     case '&': return 3;
     case '|': return 1;
@@ -157,10 +161,30 @@ void read_digit_term(Expr &e, int c) {
     if (c == '0') {
         c = get_char();
         switch (c) {
-        case 'b': case 'B': radix = 2; c = get_char(); break;
-        case 'o': case 'O': case 'q': case 'Q': radix = 8; c = get_char(); break;
-        case 'd': case 'D': radix = 10; c = get_char(); break;
-        case 'h': case 'H': case 'x': case 'X': radix = 16; c = get_char(); break;
+        case 'b':
+        case 'B':
+            radix = 2;
+            c = get_char();
+            break;
+        case 'o':
+        case 'O':
+        case 'q':
+        case 'Q':
+            radix = 8;
+            c = get_char();
+            break;
+        case 'd':
+        case 'D':
+            radix = 10;
+            c = get_char();
+            break;
+        case 'h':
+        case 'H':
+        case 'x':
+        case 'X':
+            radix = 16;
+            c = get_char();
+            break;
         default: break;
         }
     }
@@ -206,8 +230,7 @@ void read_term(Expr &e) {
             e.reloc_flags |= R_BYTE_SELECT;
         }
         return;
-    default:
-        break;
+    default: break;
     }
     if (class_of(c) & CC_DIGIT) {
         read_digit_term(e, c);
@@ -243,9 +266,24 @@ std::int32_t normalise(std::int64_t value) {
 
 void select_value_width(int bytes) {
     switch (bytes) {
-    case 3: as.value_bytes = 3; as.value_mask = 0xFFFFFF; as.sign_bit = 0x800000; as.positive_mask = 0x7FFFFF; break;
-    case 4: as.value_bytes = 4; as.value_mask = 0xFFFFFFFF; as.sign_bit = 0x80000000; as.positive_mask = 0x7FFFFFFF; break;
-    default: as.value_bytes = 2; as.value_mask = 0xFFFF; as.sign_bit = 0x8000; as.positive_mask = 0x7FFF; break;
+    case 3:
+        as.value_bytes = 3;
+        as.value_mask = 0xFFFFFF;
+        as.sign_bit = 0x800000;
+        as.positive_mask = 0x7FFFFF;
+        break;
+    case 4:
+        as.value_bytes = 4;
+        as.value_mask = 0xFFFFFFFF;
+        as.sign_bit = 0x80000000;
+        as.positive_mask = 0x7FFFFFFF;
+        break;
+    default:
+        as.value_bytes = 2;
+        as.value_mask = 0xFFFF;
+        as.sign_bit = 0x8000;
+        as.positive_mask = 0x7FFF;
+        break;
     }
 }
 

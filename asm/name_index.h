@@ -15,7 +15,7 @@
 template <class T> struct NameIndex {
     struct Slot {
         std::uint32_t hash = 0;
-        std::uint32_t entry = 0;  // 1 + the entry's position; 0: empty slot
+        std::uint32_t entry = 0; // 1 + the entry's position; 0: empty slot
     };
     struct Entry {
         std::string_view key;
@@ -25,7 +25,7 @@ template <class T> struct NameIndex {
     std::vector<Entry> entries;
 
     static std::uint32_t hash_of(std::string_view key) {
-        std::uint32_t h = 2166136261u;  // FNV-1a
+        std::uint32_t h = 2166136261u; // FNV-1a
         for (char c : key)
             h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
         return h;
@@ -87,7 +87,7 @@ template <class T> struct ShortNameIndex {
         std::uint64_t low = 0;
         std::uint64_t high = 0;
         std::size_t length = 0;
-        T *value = nullptr;  // empty slot when absent
+        T *value = nullptr; // empty slot when absent
     };
     std::vector<Slot> slots = std::vector<Slot>(1024);
     std::size_t used = 0;
@@ -127,7 +127,7 @@ private:
         // the name is not a capital and stays zero).
         unsigned char bytes[MAX_CHARS] = {};
         const std::size_t length = key.size() < MAX_CHARS ? key.size() : MAX_CHARS;
-        if (length != 0)  // an empty view may have no data at all
+        if (length != 0) // an empty view may have no data at all
             std::memcpy(bytes, key.data(), length);
         if (fold)
             for (unsigned char &c : bytes)

@@ -18,7 +18,7 @@ constexpr std::uint16_t AREA_PAIR_MARKS[] = {AREA_CON, AREA_REL, AREA_NOPAG, ARE
 
 struct AreaAttributes {
     std::uint16_t combined = 0;
-    std::uint16_t choice[4] = {};   // the low-byte value chosen for each pair
+    std::uint16_t choice[4] = {}; // the low-byte value chosen for each pair
     bool given[4] = {};
     Bank *bank = nullptr;
 };
@@ -241,13 +241,20 @@ void radix_directive() {
         return;
     }
     switch (skip_blanks()) {
-    case 'b': case 'B': as.default_radix = 2; break;
-    case '@': case 'o': case 'O': case 'q': case 'Q': as.default_radix = 8; break;
-    case 'd': case 'D': as.default_radix = 10; break;
-    case 'h': case 'H': case 'x': case 'X': as.default_radix = 16; break;
-    default:
-        as.default_radix = 10;
-        raise_q();
+    case 'b':
+    case 'B': as.default_radix = 2; break;
+    case '@':
+    case 'o':
+    case 'O':
+    case 'q':
+    case 'Q': as.default_radix = 8; break;
+    case 'd':
+    case 'D': as.default_radix = 10; break;
+    case 'h':
+    case 'H':
+    case 'x':
+    case 'X': as.default_radix = 16; break;
+    default: as.default_radix = 10; raise_q();
     }
 }
 

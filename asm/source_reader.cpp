@@ -82,8 +82,7 @@ bool read_line(SourceFile &src) {
         }
         src.read_pos += take;
         std::size_t text = newline ? take - 1 : take;
-        if (kept + text <= LINE_READ_MAX &&
-            (!src.block_has_cr || !std::memchr(from, '\r', text))) {
+        if (kept + text <= LINE_READ_MAX && (!src.block_has_cr || !std::memchr(from, '\r', text))) {
             std::memcpy(out + kept, from, text);
             kept += text;
             continue;

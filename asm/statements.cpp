@@ -223,22 +223,49 @@ void macro_statement(const Mnemonic &m) {
 // Runs a directive of the core or hands the statement to the encoder.
 void run_operation(const Mnemonic &m) {
     switch (m.kind) {
-    case DIR_TITLE: title_directive(m); as.list_mode = LIST_SOURCE; break;
-    case DIR_MODULE: module_directive(); as.list_mode = LIST_SOURCE; break;
+    case DIR_TITLE:
+        title_directive(m);
+        as.list_mode = LIST_SOURCE;
+        break;
+    case DIR_MODULE:
+        module_directive();
+        as.list_mode = LIST_SOURCE;
+        break;
     case DIR_INCLUDE: include_directive(); break;
-    case DIR_AREA: area_directive(); as.list_mode = LIST_SOURCE; break;
-    case DIR_BANK: bank_directive(); as.list_mode = LIST_SOURCE; break;
+    case DIR_AREA:
+        area_directive();
+        as.list_mode = LIST_SOURCE;
+        break;
+    case DIR_BANK:
+        bank_directive();
+        as.list_mode = LIST_SOURCE;
+        break;
     case DIR_ORG: org_directive(); break;
-    case DIR_RADIX: radix_directive(); as.list_mode = LIST_SOURCE; break;
-    case DIR_GLOBL: globl_directive(SYM_GLOBAL); as.list_mode = LIST_SOURCE; break;
-    case DIR_LOCAL: globl_directive(SYM_LOCAL); as.list_mode = LIST_SOURCE; break;
+    case DIR_RADIX:
+        radix_directive();
+        as.list_mode = LIST_SOURCE;
+        break;
+    case DIR_GLOBL:
+        globl_directive(SYM_GLOBAL);
+        as.list_mode = LIST_SOURCE;
+        break;
+    case DIR_LOCAL:
+        globl_directive(SYM_LOCAL);
+        as.list_mode = LIST_SOURCE;
+        break;
     case DIR_EQU: equ_directive(m); break;
     case DIR_DATA: data_directive(m); break;
     case DIR_BLOCK: block_directive(m); break;
     case DIR_ASCII: ascii_directive(m); break;
-    case DIR_DEFINE: define_directive(m); as.list_mode = LIST_SOURCE; break;
+    case DIR_DEFINE:
+        define_directive(m);
+        as.list_mode = LIST_SOURCE;
+        break;
     case DIR_EVEN: even_directive(m); break;
-    case DIR_MSG: msg_directive(); as.list_mode = LIST_SOURCE; break;
+    case DIR_MSG:
+        msg_directive();
+        as.list_mode = LIST_SOURCE;
+        break;
     case DIR_ERROR: error_directive(); break;
     case DIR_END: end_directive(); break;
     case DIR_MACRO: macro_statement(m); break;

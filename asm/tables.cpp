@@ -149,9 +149,7 @@ void init_tables() {
 // packing it, so the look-up copies no string.
 Mnemonic *find_mnemonic(std::string_view name) { return as.mnemonic_index.find(name, true); }
 
-Symbol *find_symbol(std::string_view name) {
-    return as.symbol_index.find(symbol_key(name));
-}
+Symbol *find_symbol(std::string_view name) { return as.symbol_index.find(symbol_key(name)); }
 
 Symbol *lookup_or_create(std::string_view name) {
     if (Symbol *s = find_symbol(name))
@@ -190,7 +188,8 @@ Bank *bank_by_number(int number) {
 unsigned printed_area_flags(const Area &area) {
     unsigned flags = area.flags;
     unsigned given = flags & (AREA_OVR | AREA_ABS);
-    return flags | ((given == AREA_OVR || given == AREA_ABS) ? (AREA_OVR | AREA_ABS) : (AREA_CON | AREA_REL));
+    return flags | ((given == AREA_OVR || given == AREA_ABS) ? (AREA_OVR | AREA_ABS)
+                                                             : (AREA_CON | AREA_REL));
 }
 
 void check_phase(Area *area, std::int32_t value, const ErrorSubject &label) {

@@ -14,7 +14,9 @@ namespace {
 
 // Bytes beyond what the line listed read as 0.
 int listed_byte(int position) {
-    if (position < 0 || position >= as.list_byte_count || position >= static_cast<int>(LIST_BYTES_MAX)) return 0;
+    if (position < 0 || position >= as.list_byte_count ||
+        position >= static_cast<int>(LIST_BYTES_MAX))
+        return 0;
     return as.list_bytes[static_cast<std::size_t>(position)];
 }
 
@@ -22,7 +24,8 @@ int listed_byte(int position) {
 
 void compute_cycle_count() {
     // A line that listed no bytes (an error line, or an earlier pass) shows no count.
-    if (as.list_byte_count <= 0) return;
+    if (as.list_byte_count <= 0)
+        return;
     int entry = cycles_page0[static_cast<std::size_t>(listed_byte(0))];
     int postbyte_position = 1;
     if (entry == CYCLES_PAGE10 || entry == CYCLES_PAGE11) {
@@ -36,7 +39,9 @@ void compute_cycle_count() {
     }
     if (entry & CYCLES_INDEXED) {
         int post = listed_byte(postbyte_position);
-        int extra = (post & POSTBYTE_INDEXED) ? indexed_extra_cycles[static_cast<std::size_t>(post & 0x1F)] : 1;
+        int extra = (post & POSTBYTE_INDEXED)
+                        ? indexed_extra_cycles[static_cast<std::size_t>(post & 0x1F)]
+                        : 1;
         entry = (entry & CYCLES_BASE_MASK) + extra;
     } else if (entry & CYCLES_STACK) {
         entry = (entry & CYCLES_BASE_MASK) + std::popcount(static_cast<unsigned>(listed_byte(1)));

@@ -11,6 +11,9 @@
 #include <initializer_list>
 #include <utility>
 
+// The tables below are laid out by hand, column under column.
+// clang-format off
+
 using CycleTable = std::array<std::uint8_t, 256>;
 
 inline constexpr std::uint8_t CYCLES_NONE = 0x80;
@@ -93,3 +96,4 @@ inline constexpr std::array<std::uint8_t, 32> indexed_extra_cycles = {
 inline constexpr std::array<std::uint8_t, 24> compat_cycles = {
     12, 12, 3, 3, 3, 5, 5, 5, 5, 6, 6, 6, 6, 12, 3, 3, 3, 8, 6, 8, 6, 6, 6, 20,
 };
+// clang-format on

@@ -48,20 +48,23 @@ void assemble_branch(int opcode) {
     } else {
         emit_rel(1, target, R_PCR);
     }
-    if (target.mode != 1) raise_r();
+    if (target.mode != 1)
+        raise_r();
 }
 
 void assemble_long_branch(int prefix, int opcode) {
     Expr target;
     clear_expr(target);
     eval_expr(target, 0);
-    if (prefix) emit_abs(1, prefix);
+    if (prefix)
+        emit_abs(1, prefix);
     emit_abs(1, opcode);
     if (in_current_area(target))
         emit_abs(2, target.value - location() - 2);
     else
         emit_rel(2, target, R_PCR);
-    if (target.mode != 1) raise_a();
+    if (target.mode != 1)
+        raise_a();
 }
 
 // --- memory operands ------------------------------------------------------------------------
@@ -70,7 +73,8 @@ void assemble_long_branch(int prefix, int opcode) {
 void assemble_memory(int prefix, int opcode, int kind, std::uint8_t immediate_mode) {
     Expr operand;
     clear_expr(operand);
-    if (parse_operand(operand) == AM_IMMEDIATE) operand.mode = immediate_mode;
+    if (parse_operand(operand) == AM_IMMEDIATE)
+        operand.mode = immediate_mode;
     emit_operand(prefix, opcode, kind, operand);
 }
 
@@ -104,7 +108,8 @@ void assemble_stack(int opcode, const RegisterName *table) {
     int mask = 0;
     do {
         int reg = match_register(table);
-        if (reg == 0 || (reg & mask) != 0) raise_a();
+        if (reg == 0 || (reg & mask) != 0)
+            raise_a();
         mask |= reg;
     } while (more_operands() && expect_comma());
     emit_abs(1, opcode);
@@ -116,7 +121,8 @@ void assemble_register_pair(int opcode) {
     expect_comma();
     // an unknown second name reads as d (code 0) and is left for the statement processor
     int second = match_register(transfer_registers);
-    if ((first ^ second) & 0x08) raise_a(); // 8-bit with 16-bit register
+    if ((first ^ second) & 0x08)
+        raise_a(); // 8-bit with 16-bit register
     emit_abs(1, opcode);
     emit_abs(1, (first * 16 + second) & 0xFF);
 }
@@ -124,7 +130,8 @@ void assemble_register_pair(int opcode) {
 // --- inherent and 6800 sequences ------------------------------------------------------------
 
 void assemble_inherent(int prefix, int opcode) {
-    if (prefix) emit_abs(1, prefix);
+    if (prefix)
+        emit_abs(1, prefix);
     emit_abs(1, opcode);
 }
 
@@ -135,7 +142,8 @@ void assemble_compat(int index) {
         return;
     }
     for (std::uint8_t byte : compat_sequences[static_cast<std::size_t>(index)]) {
-        if (byte == 0) break;
+        if (byte == 0)
+            break;
         emit_abs(1, byte);
     }
     as.cycle_info = compat_cycles[static_cast<std::size_t>(index)];
@@ -144,7 +152,8 @@ void assemble_compat(int index) {
 } // namespace
 
 bool in_current_area(Expr &target) {
-    if (!target.external && target.area != nullptr && target.area == as.current_area) return true;
+    if (!target.external && target.area != nullptr && target.area == as.current_area)
+        return true;
     if (!has_base(target)) {
         target.external = 1;
         target.symbol = as.abs_symbol;
@@ -180,5 +189,6 @@ void assemble_machine(const Mnemonic &m) {
         raise_error('o');
         break;
     }
-    if (as.cycle_info == CYCLE_NO_COUNT) compute_cycle_count();
+    if (as.cycle_info == CYCLE_NO_COUNT)
+        compute_cycle_count();
 }

@@ -6,7 +6,9 @@
 #include "../asm_state.h"
 
 // The low 16 bits of a value read as signed: offsets are computed in 16-bit arithmetic.
-inline std::int32_t low16_signed(std::int32_t value) { return static_cast<std::int16_t>(value & 0xFFFF); }
+inline std::int32_t low16_signed(std::int32_t value) {
+    return static_cast<std::int16_t>(value & 0xFFFF);
+}
 
 // Emits prefix (when not 0), opcode and operand bytes for a parsed operand.
 void emit_operand(int prefix, int opcode, int kind, Expr &operand);

@@ -51,7 +51,8 @@ void emit_register_offset(const Expr &operand) {
             return;
         }
         // there is no 5-bit form with indirection
-        if (record_size_bit(operand_bracketed() || v < -16 || v > 15)) location() += 1;
+        if (record_size_bit(operand_bracketed() || v < -16 || v > 15))
+            location() += 1;
         return;
     }
     if (next_size_bit()) {
@@ -73,7 +74,8 @@ void emit_pc_offset(const Expr &operand) {
     if (as.pass_index == 1) {
         std::int32_t adjusted = estimate_this_pass(operand.value);
         location() += 2;
-        if (record_size_bit(outside_8bit(low16_signed(adjusted)))) location() += 1;
+        if (record_size_bit(outside_8bit(low16_signed(adjusted))))
+            location() += 1;
         return;
     }
     std::int32_t v = low16_signed(operand.value);
@@ -91,7 +93,8 @@ void emit_pc_relative(const Expr &operand) {
         location() += LARGEST_OFFSET_FORM;
         return;
     }
-    bool other_base = operand.external != 0 || (operand.area != nullptr && operand.area != as.current_area);
+    bool other_base =
+        operand.external != 0 || (operand.area != nullptr && operand.area != as.current_area);
     if (other_base) { // another area or an external symbol: the linker computes the offset
         emit_abs(1, postbyte() | 0x01);
         emit_rel(2, operand, R_PCR);
@@ -112,7 +115,8 @@ void emit_pc_relative(const Expr &operand) {
         std::int32_t adjusted = estimate_this_pass(operand.value);
         location() += 2;
         std::int32_t offset = low16_signed(adjusted - location());
-        if (record_size_bit(outside_8bit(offset))) location() += 1;
+        if (record_size_bit(outside_8bit(offset)))
+            location() += 1;
         return;
     }
     std::int32_t v = low16_signed(operand.value);

@@ -10,6 +10,9 @@
 
 #include "../mnemonic_row.h"
 
+// The tables below are laid out by hand, column under column.
+// clang-format off
+
 inline constexpr std::uint8_t OP_BRANCH = 40;       // 8-bit relative branch
 inline constexpr std::uint8_t OP_LBRANCH_P10 = 41;  // 16-bit relative branch, prefix 0x10
 inline constexpr std::uint8_t OP_LBRANCH = 42;      // 16-bit relative branch
@@ -249,3 +252,4 @@ inline constexpr std::array<std::array<std::uint8_t, 4>, 24> compat_sequences = 
     {0x1F, 0x14, 0x00, 0x00}, // txs: tfr x,s
     {0x3C, 0xFF, 0x00, 0x00}, // wai: cwai #0xFF
 }};
+// clang-format on

@@ -12,7 +12,8 @@
 namespace {
 
 void emit_opcode(int prefix, int opcode) {
-    if (prefix) emit_abs(1, prefix);
+    if (prefix)
+        emit_abs(1, prefix);
     emit_abs(1, opcode);
 }
 

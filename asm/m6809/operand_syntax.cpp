@@ -53,9 +53,11 @@ bool match_register_name(const char *name) {
         ++pos;
         ++name;
     }
-    if (*name != '\0') return false;
+    if (*name != '\0')
+        return false;
     char next = pos < as.line_buffer.size() ? line[pos] : '\0';
-    if (!ends_register_name(next)) return false;
+    if (!ends_register_name(next))
+        return false;
     as.line_pos = pos;
     return true;
 }
@@ -90,7 +92,8 @@ int match_register(const RegisterName *table) {
 }
 
 bool expect_comma() {
-    if (skip_blanks() != ',') raise_q();
+    if (skip_blanks() != ',')
+        raise_q();
     return true;
 }
 
@@ -103,7 +106,8 @@ int parse_operand(Expr &e) {
     } else if (c == '[') {
         as.index_postbyte = POSTBYTE_INDEXED | POSTBYTE_INDIRECT;
         parse_operand_body(e);
-        if (skip_blanks() != ']') raise_a();
+        if (skip_blanks() != ']')
+            raise_a();
     } else {
         unget_char(c);
         parse_operand_body(e);
@@ -114,7 +118,8 @@ int parse_operand(Expr &e) {
 int parse_operand_body(Expr &e) {
     if (match_register(acc_offset_registers)) {
         expect_comma();
-        if (!match_register(index_registers)) raise_a();
+        if (!match_register(index_registers))
+            raise_a();
         e.mode = AM_INDEXED;
         return e.mode;
     }
@@ -125,15 +130,18 @@ int parse_operand_body(Expr &e) {
         return e.mode;
     }
     bool direct = c == '*';
-    if (!direct) unget_char(c);
+    if (!direct)
+        unget_char(c);
     eval_expr(e, 0);
-    if (direct) e.mode = AM_DIRECT;
+    if (direct)
+        e.mode = AM_DIRECT;
     c = skip_blanks();
     if (c == ',') {
         parse_register_after_offset(e);
     } else {
         unget_char(c);
-        if (!direct) e.mode = AM_EXTENDED;
+        if (!direct)
+            e.mode = AM_EXTENDED;
     }
     return e.mode;
 }

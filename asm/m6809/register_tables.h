@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+// The tables below are laid out by hand, column under column.
+// clang-format off
+
 struct RegisterName {
     const char *name; // lower case; matched without regard to case
     std::uint16_t code;
@@ -43,3 +46,4 @@ inline constexpr RegisterName s_stack_registers[] = {
 inline constexpr RegisterName u_stack_registers[] = {
     {"cc", 0x01}, {"a", 0x02}, {"b", 0x04}, {"d", 0x06}, {"dp", 0x08},
     {"x", 0x10}, {"y", 0x20}, {"s", 0x40}, {"pc", 0x80}, {"", 0}};
+// clang-format on

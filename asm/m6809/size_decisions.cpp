@@ -23,14 +23,17 @@ void machine_pass_start() {
 }
 
 bool record_size_bit(bool bit) {
-    if (cursor_at_end()) return true;
-    if (bit) as.size_bits[static_cast<std::size_t>(as.size_bits_word)] |= as.size_bits_mask;
+    if (cursor_at_end())
+        return true;
+    if (bit)
+        as.size_bits[static_cast<std::size_t>(as.size_bits_word)] |= as.size_bits_mask;
     advance_cursor();
     return bit;
 }
 
 bool next_size_bit() {
-    if (cursor_at_end()) return true;
+    if (cursor_at_end())
+        return true;
     bool bit = (as.size_bits[static_cast<std::size_t>(as.size_bits_word)] & as.size_bits_mask) != 0;
     advance_cursor();
     return bit;

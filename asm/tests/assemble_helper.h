@@ -10,8 +10,8 @@ struct Assembled {
     int status = -1;
     std::string out;
     std::string err;
-    std::string rel;                 // the whole object file ("" when none was written)
-    std::vector<std::string> lines;  // the object file's lines
+    std::string rel;                // the whole object file ("" when none was written)
+    std::vector<std::string> lines; // the object file's lines
 };
 
 // Writes `source` as prog.asm and runs `kavasm <options...> prog`.

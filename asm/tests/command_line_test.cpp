@@ -7,29 +7,28 @@ using namespace kav_test;
 
 namespace {
 
-const char *const USAGE =
-    "\nKavrix Assembler V04.11  (Motorola 6809)\n\n"
-    "Usage: [-options] file1 [file2 file3 ...]\n"
-    "  -d   Decimal listing\n"
-    "  -q   Octal   listing\n"
-    "  -x   Hex     listing (default)\n"
-    "  -g   Undefined symbols made global\n"
-    "  -a   All user symbols made global\n"
-    "  -b   Display .define substitutions in listing\n"
-    "  -bb  and display without .define substitutions\n"
-    "  -c   Enable instruction cycle count in listing\n"
-    "  -j   Enable NoICE Debug Symbols\n"
-    "  -y   Enable SDCC  Debug Symbols\n"
-    "  -l   Create list   output file1[.lst]\n"
-    "  -o   Create object output file1[.rel]\n"
-    "  -s   Create symbol output file1[.sym]\n"
-    "  -p   Disable listing pagination\n"
-    "  -u   Disable .list/.nlist processing\n"
-    "  -w   Wide listing format for symbol table\n"
-    "  -z   Disable case sensitivity for symbols\n"
-    "  -f   Flag relocatable references by  `   in listing file\n"
-    "  -ff  Flag relocatable references by mode in listing file\n"
-    "\n";
+const char *const USAGE = "\nKavrix Assembler V04.11  (Motorola 6809)\n\n"
+                          "Usage: [-options] file1 [file2 file3 ...]\n"
+                          "  -d   Decimal listing\n"
+                          "  -q   Octal   listing\n"
+                          "  -x   Hex     listing (default)\n"
+                          "  -g   Undefined symbols made global\n"
+                          "  -a   All user symbols made global\n"
+                          "  -b   Display .define substitutions in listing\n"
+                          "  -bb  and display without .define substitutions\n"
+                          "  -c   Enable instruction cycle count in listing\n"
+                          "  -j   Enable NoICE Debug Symbols\n"
+                          "  -y   Enable SDCC  Debug Symbols\n"
+                          "  -l   Create list   output file1[.lst]\n"
+                          "  -o   Create object output file1[.rel]\n"
+                          "  -s   Create symbol output file1[.sym]\n"
+                          "  -p   Disable listing pagination\n"
+                          "  -u   Disable .list/.nlist processing\n"
+                          "  -w   Wide listing format for symbol table\n"
+                          "  -z   Disable case sensitivity for symbols\n"
+                          "  -f   Flag relocatable references by  `   in listing file\n"
+                          "  -ff  Flag relocatable references by mode in listing file\n"
+                          "\n";
 
 RunResult run_in(const TempDir &dir, const std::vector<std::string> &args) {
     return run_kavasm_in(dir.path, args);
@@ -43,6 +42,7 @@ struct UsageCase {
 TEST(CommandLine, UsageTextAndStatus) {
     TempDir dir;
     write_file(dir / "prog.asm", " .byte 1\n");
+    // clang-format off
     const UsageCase cases[] = {
         {{}, 1},                   // no source file
         {{"-l"}, 1},               // options only
@@ -51,6 +51,7 @@ TEST(CommandLine, UsageTextAndStatus) {
         {{"-k", "prog"}, 3},
         {{"prog", "-"}, 3},        // even a lone - after the file
     };
+    // clang-format on
     for (const UsageCase &c : cases) {
         RunResult r = run_in(dir, c.args);
         EXPECT_EQ(r.status, c.status) << ::testing::PrintToString(c.args);
@@ -64,6 +65,7 @@ TEST(CommandLine, UsageTextAndStatus) {
 TEST(CommandLine, LongOptionsThatAreNoneAreBadOptions) {
     TempDir dir;
     write_file(dir / "prog.asm", " .byte 1\n");
+    // clang-format off
     const UsageCase cases[] = {
         {{"--frob", "prog"}, 3},
         {{"prog", "--frob"}, 3},
@@ -81,6 +83,7 @@ TEST(CommandLine, LongOptionsThatAreNoneAreBadOptions) {
         {{"--DEFINE=x", "prog"}, 3},     // long options keep their case
         {{"-l", "--help=1", "prog"}, 3}, // not --help
     };
+    // clang-format on
     for (const UsageCase &c : cases) {
         RunResult r = run_in(dir, c.args);
         EXPECT_EQ(r.status, c.status) << ::testing::PrintToString(c.args);
@@ -134,11 +137,11 @@ TEST(CommandLine, FileNamesKeepTheirExtensionOrGetAsm) {
     EXPECT_TRUE(file_exists(dir / "dir" / "prog.lst"));
     EXPECT_TRUE(file_exists(dir / "dir" / "prog.rel"));
 
-    r = run_in(dir, {"-o", "plain"});  // reads plain.asm
+    r = run_in(dir, {"-o", "plain"}); // reads plain.asm
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(file_exists(dir / "plain.rel"));
 
-    r = run_in(dir, {"-o", "dotted."});  // a name ending in a dot keeps the bare dot
+    r = run_in(dir, {"-o", "dotted."}); // a name ending in a dot keeps the bare dot
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(file_exists(dir / "dotted.rel"));
 }
@@ -156,7 +159,7 @@ TEST(CommandLine, FatalConditions) {
     EXPECT_EQ(r.status, 3);
     EXPECT_EQ(r.err, "File Specification " + long_name + " is too long.");
 
-    std::string just_fits(71, 'b');  // 75 characters with ".asm"
+    std::string just_fits(71, 'b'); // 75 characters with ".asm"
     write_file(dir / (just_fits + ".asm"), " .byte 1\n");
     r = run_in(dir, {just_fits + ".asm"});
     EXPECT_EQ(r.status, 0) << r.err;
@@ -165,14 +168,14 @@ TEST(CommandLine, FatalConditions) {
     EXPECT_EQ(r.status, 3);
     EXPECT_EQ(r.err, "nodir/prog.asm: cannot open.\n");
 
-    std::filesystem::create_directory(dir / "adir.asm");  // a directory is no source file
+    std::filesystem::create_directory(dir / "adir.asm"); // a directory is no source file
     r = run_in(dir, {"adir"});
     EXPECT_EQ(r.status, 3);
     EXPECT_EQ(r.err, "adir.asm: cannot open.\n");
 
     std::filesystem::create_directory(dir / "ro");
     write_file(dir / "ro" / "prog.asm", " .byte 1\n");
-    std::filesystem::create_directory(dir / "ro" / "prog.rel");  // cannot be created as a file
+    std::filesystem::create_directory(dir / "ro" / "prog.rel"); // cannot be created as a file
     r = run_in(dir, {"-o", "ro/prog"});
     EXPECT_EQ(r.status, 3);
     EXPECT_EQ(r.err, "ro/prog.rel: cannot create.\n");
@@ -188,7 +191,7 @@ TEST(CommandLine, SevenSourceFilesAreTooMany) {
     RunResult r = run_in(dir, args);
     EXPECT_EQ(r.status, 3);
     EXPECT_EQ(r.err, "too many input files\n");
-    EXPECT_TRUE(file_exists(dir / "f1.lst"));  // created before the seventh name was seen
+    EXPECT_TRUE(file_exists(dir / "f1.lst")); // created before the seventh name was seen
 }
 
 TEST(CommandLine, SeveralSourcesAreOneProgram) {
@@ -198,9 +201,8 @@ TEST(CommandLine, SeveralSourcesAreOneProgram) {
     RunResult r = run_in(dir, {"-o", "a", "b"});
     EXPECT_EQ(r.status, 2);
     // line numbers count per file
-    EXPECT_EQ(r.err,
-              "?Kavrix-Error-<u> in line 2 of b.asm\n"
-              "              <u> undefined symbol encountered during assembly\n");
+    EXPECT_EQ(r.err, "?Kavrix-Error-<u> in line 2 of b.asm\n"
+                     "              <u> undefined symbol encountered during assembly\n");
     std::vector<std::string> lines = split_lines(read_file(dir / "a.rel"));
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[lines.size() - 2], "T 00 00 01 02 00 00 00");

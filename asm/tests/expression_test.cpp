@@ -43,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
         ExprCase{"0x7FFF+1", -32768, ""}, ExprCase{"0xFFFF", -1, ""}, ExprCase{"65536", 0, ""},
         ExprCase{"70000", 4464, ""}, ExprCase{"99999999999999", 16383, ""},
         // unary minus acts on 32 bits without normalising
-        ExprCase{"-0x8000", 32768, ""}, ExprCase{"-(-32768)", -32768, ""}, ExprCase{"~0", -1, ""}, ExprCase{"--5", 5, ""},
+        ExprCase{"-0x8000", 32768, ""}, ExprCase{"-(-32768)", -32768, ""}, ExprCase{"~0", -1, ""},
+        ExprCase{"--5", 5, ""},
         // radix forms
         ExprCase{"$$FF", 255, ""}, ExprCase{"0xff", 255, ""}, ExprCase{"0HFF", 255, ""},
         ExprCase{"$%101", 5, ""}, ExprCase{"$&17", 15, ""}, ExprCase{"$#12", 12, ""},
@@ -121,7 +122,7 @@ TEST(Expressions, LocationCounterAndStopCharacter) {
     Expr e;
     EXPECT_EQ(evaluate(". + 2 ,x", e), 0x1236);
     EXPECT_EQ(e.area, as.code_area);
-    EXPECT_EQ(as.line_buffer[as.line_pos], ',');  // the end of the expression stays unread
+    EXPECT_EQ(as.line_buffer[as.line_pos], ','); // the end of the expression stays unread
     location() = 0;
 }
 
@@ -130,9 +131,9 @@ TEST(Expressions, DefaultRadixAndRadixPrefixes) {
     Expr e;
     as.default_radix = 16;
     EXPECT_EQ(evaluate("10", e), 16);
-    EXPECT_EQ(evaluate("0B1", e), 1);   // a radix prefix wins in every radix
+    EXPECT_EQ(evaluate("0B1", e), 1); // a radix prefix wins in every radix
     as.default_radix = 8;
-    EXPECT_EQ(evaluate("19", e), 1);    // the 9 is left unread
+    EXPECT_EQ(evaluate("19", e), 1); // the 9 is left unread
     EXPECT_EQ(as.line_buffer[as.line_pos], '9');
     as.default_radix = 10;
 }

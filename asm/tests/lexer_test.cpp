@@ -19,7 +19,7 @@ TEST(Lexer, GetCharStopsAtTheEndAndClearsBitSeven) {
     EXPECT_EQ(get_char(), 'z');
     EXPECT_EQ(get_char(), 0);
     EXPECT_EQ(get_char(), 0);
-    unget_char(0);  // the end of the line is never stepped back over
+    unget_char(0); // the end of the line is never stepped back over
     EXPECT_EQ(get_char(), 0);
 
     // A line that fills the buffer: its 255 characters, then the end, however often it is read.
@@ -55,7 +55,7 @@ TEST(Lexer, NamesKeepSeventyNineCharacters) {
     read_name(name);
     EXPECT_EQ(name, "a.b$c_d9");
 
-    load_line("\fname");  // a form feed is neither blank nor letter
+    load_line("\fname"); // a form feed is neither blank nor letter
     EXPECT_THROW(read_name(name), StatementAbandoned);
     EXPECT_EQ(line_letters(), "q");
 
@@ -67,8 +67,8 @@ TEST(Lexer, NamesKeepSeventyNineCharacters) {
 struct RegisterCase {
     const char *text;
     const RegisterName *table;
-    int code;         // 0: none matches
-    std::size_t end;  // the read position after it (unchanged when none matches)
+    int code;        // 0: none matches
+    std::size_t end; // the read position after it (unchanged when none matches)
 };
 
 // A register is a whole name of its table, in any case, after blanks, ended by the line's end,
@@ -80,9 +80,9 @@ TEST(Lexer, RegisterNames) {
         {"Y,", index_registers, 0x120, 1},
         {" \tu]", index_registers, 0x140, 3},
         {"s;x", index_registers, 0x160, 1},
-        {"\xF8 ", index_registers, 0x100, 1},   // bit 7 is not part of a character
+        {"\xF8 ", index_registers, 0x100, 1}, // bit 7 is not part of a character
         {"xy", index_registers, 0, 0},
-        {"x\x80", index_registers, 0, 0},       // a 0x80 byte does not end a name
+        {"x\x80", index_registers, 0, 0}, // a 0x80 byte does not end a name
         {"x+", index_registers, 0, 0},
         {"", index_registers, 0, 0},
         {"  ", index_registers, 0, 0},
@@ -95,7 +95,7 @@ TEST(Lexer, RegisterNames) {
         {"pcr", pcr_registers, 0x0C, 3},
         {"PC", pc_registers, 0x0C, 2},
         {"pc", pcr_registers, 0, 0},
-        {"dp,a", transfer_registers, 0x10B, 2},  // d is passed over: p follows it
+        {"dp,a", transfer_registers, 0x10B, 2}, // d is passed over: p follows it
         {"d,a", transfer_registers, 0x100, 1},
         {"cc", u_stack_registers, 0x01, 2},
         {"c", u_stack_registers, 0, 0},
@@ -113,20 +113,17 @@ TEST(Lexer, RegisterNames) {
 
 struct QuotedCase {
     const char *text;
-    std::vector<int> chars;  // until -1 at the delimiter
+    std::vector<int> chars; // until -1 at the delimiter
 };
 
 TEST(Lexer, QuotedCharactersAndEscapes) {
     init_once();
     const QuotedCase cases[] = {
-        {"ab/", {'a', 'b', -1}},
-        {"\\101/", {'A', -1}},
-        {"\\q/", {'\\', 'q', -1}},
-        {"\\777/", {511, -1}},
-        {"\\1234/", {0123, '4', -1}},
-        {"\\b\\f\\n\\r\\t/", {8, 12, 10, 13, 9, -1}},
-        {"\\N/", {'\\', 'N', -1}},    // escapes are lower case only
-        {"\\/", {'\\', -1}},          // the delimiter cannot be escaped
+        {"ab/", {'a', 'b', -1}},      {"\\101/", {'A', -1}},
+        {"\\q/", {'\\', 'q', -1}},    {"\\777/", {511, -1}},
+        {"\\1234/", {0123, '4', -1}}, {"\\b\\f\\n\\r\\t/", {8, 12, 10, 13, 9, -1}},
+        {"\\N/", {'\\', 'N', -1}}, // escapes are lower case only
+        {"\\/", {'\\', -1}},       // the delimiter cannot be escaped
     };
     for (const QuotedCase &c : cases) {
         load_line(c.text);

@@ -10,7 +10,7 @@ using Lines = std::vector<std::string>;
 TEST(ObjectFile, WorkedExampleByteForByte) {
     std::string source;
     for (int i = 0; i < 4; ++i)
-        source += " .byte 0,1,2,3,4,5,6,7\n";  // 0x20 bytes in _CODE
+        source += " .byte 0,1,2,3,4,5,6,7\n"; // 0x20 bytes in _CODE
     Assembled a = assemble(source);
     ASSERT_EQ(a.status, 0) << a.err;
     EXPECT_EQ(header_lines(a), (Lines{
@@ -124,7 +124,8 @@ TEST(ObjectFile, OctalAndDecimalRadixes) {
                                    "A _CODE size 3 flags 146600 bank 0",
                                    "A _DATA size 0 flags 146300 bank 1",
                                }));
-    EXPECT_EQ(record_lines(q), (Lines{"T 000 000 310 000 000", "R 000 000 000 000 001 003 000 000"}));
+    EXPECT_EQ(record_lines(q),
+              (Lines{"T 000 000 310 000 000", "R 000 000 000 000 001 003 000 000"}));
 
     Assembled d = assemble(source, {"-d", "-o"});
     ASSERT_EQ(d.status, 0) << d.err;
@@ -134,7 +135,8 @@ TEST(ObjectFile, OctalAndDecimalRadixes) {
     EXPECT_EQ(dh[2], "G 000 000 128 129 130 131 132 133 134 135 136 137 138 139 140 141 142 143");
     EXPECT_EQ(dh[5], "S .__.ABS. Def00000");
     EXPECT_EQ(dh[6], "A _CODE size 3 flags 52608 bank 0");
-    EXPECT_EQ(record_lines(d), (Lines{"T 000 000 200 000 000", "R 000 000 000 000 001 003 000 000"}));
+    EXPECT_EQ(record_lines(d),
+              (Lines{"T 000 000 200 000 000", "R 000 000 000 000 001 003 000 000"}));
 }
 
 TEST(ObjectFile, LocationJumpsCloseThePendingPair) {

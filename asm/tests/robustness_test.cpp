@@ -21,22 +21,24 @@ TEST(Robustness, HostileSources) {
     expect_survives("NUL characters", nuls);
     expect_survives("megabyte line", std::string(1 << 20, 'x') + "\n .byte 1\n");
     expect_survives("megabyte of blanks and one name", std::string(1 << 20, ' ') + "a: .byte a\n");
-    expect_survives("thousand parentheses", " .byte " + std::string(1000, '(') + "1" +
-                                                std::string(1000, ')') + "\n");
+    expect_survives("thousand parentheses",
+                    " .byte " + std::string(1000, '(') + "1" + std::string(1000, ')') + "\n");
     expect_survives("huge numbers", " .word 99999999999999999999999999999, 0xFFFFFFFFFFFFFFFFFF, "
                                     "$%1111111111111111111111111111111111111111\n");
     expect_survives("many minus signs", " .byte " + std::string(120, '-') + "1\n");
-    expect_survives("unterminated everything", " .ascii /\n .define\n .if\n .include\n .area (\n"
-                                               " .bank (\n .msg /\n .title\n .radix\n 1\n \"\n '\n");
+    expect_survives("unterminated everything",
+                    " .ascii /\n .define\n .if\n .include\n .area (\n"
+                    " .bank (\n .msg /\n .title\n .radix\n 1\n \"\n '\n");
     expect_survives("defines that grow", " .define A /AAAAAAAAAA/\n A\n .define B /B B/\n B\n");
-    expect_survives("deep nested conditionals", std::string(50 * 7, ' ') + "\n" + [] {
-        std::string s;
-        for (int i = 0; i < 50; ++i)
-            s += " .if 1\n";
-        for (int i = 0; i < 60; ++i)
-            s += " .endif\n .else\n";
-        return s;
-    }());
+    expect_survives(
+        "deep nested conditionals", std::string(50 * 7, ' ') + "\n" + [] {
+            std::string s;
+            for (int i = 0; i < 50; ++i)
+                s += " .if 1\n";
+            for (int i = 0; i < 60; ++i)
+                s += " .endif\n .else\n";
+            return s;
+        }());
     expect_survives("only a line end at the end of file", " .byte 1");
 }
 
@@ -53,12 +55,13 @@ TEST(Robustness, RandomBytes) {
 
 TEST(Robustness, RandomStatementsFromTheLanguage) {
     // Pieces of real statements shuffled together reach far more code than random bytes.
-    const char *pieces[] = {" .byte ", " .word ", "lab", ":", "::", " = ", ",", "(", ")", "1$",
-                            "2$:", " .area ", " X ", "(ABS,OVR)", " .blkb ", "-", "~", "<", ">",
-                            "'", "\"", "\\", " .if ", " .else", " .endif", " .define ", "/D/",
-                            " .ascii ", " .org ", ". ", "0x1F", "$$", "$%", " .globl ", ";", "\n",
-                            " .bank ", "(BASE=1)", " .end ", " .radix ", "q", "*",
-                            "%", "<<", ">>", "|", "^", "&"};
+    const char *pieces[] = {
+        " .byte ", " .word ",   "lab", ":",        "::",      " = ",       ",",       "(",
+        ")",       "1$",        "2$:", " .area ",  " X ",     "(ABS,OVR)", " .blkb ", "-",
+        "~",       "<",         ">",   "'",        "\"",      "\\",        " .if ",   " .else",
+        " .endif", " .define ", "/D/", " .ascii ", " .org ",  ". ",        "0x1F",    "$$",
+        "$%",      " .globl ",  ";",   "\n",       " .bank ", "(BASE=1)",  " .end ",  " .radix ",
+        "q",       "*",         "%",   "<<",       ">>",      "|",         "^",       "&"};
     std::mt19937 rng(777);
     std::uniform_int_distribution<std::size_t> pick(0, sizeof(pieces) / sizeof(pieces[0]) - 1);
     for (int round = 0; round < 20; ++round) {
@@ -74,7 +77,7 @@ TEST(Robustness, RandomStatementsFromTheLanguage) {
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool SANITIZED = true;  // the sanitizer's shadow memory needs more than the limit
+constexpr bool SANITIZED = true; // the sanitizer's shadow memory needs more than the limit
 #else
 constexpr bool SANITIZED = false;
 #endif
@@ -107,7 +110,8 @@ kav_test::RunResult run_limited(const kav_test::TempDir &dir, long limit_kb,
     run.cwd = dir.path;
     run.stdin_closed = true;
     const std::string command = "rm -f mem.lst mem.rel mem.sym; ulimit -v " +
-                                std::to_string(limit_kb) + "; exec '" + KAV_PROG_KAVASM + "' " + args;
+                                std::to_string(limit_kb) + "; exec '" + KAV_PROG_KAVASM + "' " +
+                                args;
     return kav_test::run_program("/bin/sh", {"-c", command}, run);
 }
 
@@ -121,8 +125,8 @@ TEST(Robustness, EveryMemoryLimitEndsCleanly) {
     kav_test::TempDir dir;
     std::string source;
     for (int i = 0; i < 30000; ++i)
-        source += "s" + std::string(20, 'x') + "_" + std::to_string(i) + " = " + std::to_string(i) +
-                  "\n";
+        source +=
+            "s" + std::string(20, 'x') + "_" + std::to_string(i) + " = " + std::to_string(i) + "\n";
     kav_test::write_file(dir / "mem.asm", source);
     kav_test::write_file(dir / "tiny.asm", " .byte 1\n");
     const kav_test::RunResult unlimited = kav_test::run_kavasm_in(dir.path, {"-los", "mem"});

@@ -23,8 +23,8 @@ TEST(Areas, AttributesNumbersAndPrintedFlags) {
     EXPECT_EQ(h[1], "H 7 areas 1 global symbols 2 banks 1 modes");
     EXPECT_TRUE(has_line(h, "A DATA2 size 1 flags D0C"));
     EXPECT_TRUE(has_line(h, "A CODE2 size 0 flags 5C50"));
-    EXPECT_TRUE(has_line(h, "A OVL size 0 flags C0C"));      // OVR alone: printed as ABS and OVR
-    EXPECT_TRUE(has_line(h, "A ONLYABS size 0 flags C0C"));  // ABS alone likewise
+    EXPECT_TRUE(has_line(h, "A OVL size 0 flags C0C"));     // OVR alone: printed as ABS and OVR
+    EXPECT_TRUE(has_line(h, "A ONLYABS size 0 flags C0C")); // ABS alone likewise
     EXPECT_TRUE(has_line(h, "A PLAIN size 0 flags C00"));
     // numbers follow creation: DATA2 2 ... PLAIN 6, listed in number order
     auto pos = [&](const char *prefix) {
@@ -70,7 +70,7 @@ TEST(Areas, BanksAttachAndPrint) {
     EXPECT_EQ(a.status, 2);
     Lines h = header_lines(a);
     EXPECT_TRUE(has_line(h, "A X size 0 flags 8C80 bank 0"));
-    EXPECT_TRUE(has_line(h, "A Y size 0 flags C00"));  // created without a bank
+    EXPECT_TRUE(has_line(h, "A Y size 0 flags C00")); // created without a bank
 }
 
 TEST(Areas, EachAreaKeepsItsLocation) {
@@ -142,11 +142,10 @@ TEST(Include, ErrorsNameTheIncludeFileAndItsLines) {
     t.add("part.asm", " .byte 1\n .byte nosuch2\n");
     RunResult r = t.run({"main"});
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err,
-              "?Kavrix-Error-<u> in line 2 of part.asm\n"
-              "              <u> undefined symbol encountered during assembly\n"
-              "?Kavrix-Error-<u> in line 3 of main.asm\n"
-              "              <u> undefined symbol encountered during assembly\n");
+    EXPECT_EQ(r.err, "?Kavrix-Error-<u> in line 2 of part.asm\n"
+                     "              <u> undefined symbol encountered during assembly\n"
+                     "?Kavrix-Error-<u> in line 3 of main.asm\n"
+                     "              <u> undefined symbol encountered during assembly\n");
 }
 
 TEST(Include, ErrorOnTheIncludeLineNamesTheIncludingFile) {
@@ -180,7 +179,7 @@ TEST(Include, SeventhLevelIsRefused) {
               " .byte " + std::to_string(i) + "\n .include 'l" + std::to_string(i + 1) + "'\n");
     RunResult r = t.run({"-o", "main"});
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(first_error_letters(r.err), "iq");  // the unread operand is a further statement
+    EXPECT_EQ(first_error_letters(r.err), "iq"); // the unread operand is a further statement
     EXPECT_NE(r.err.find("in line 2 of l6.asm"), std::string::npos) << r.err;
     EXPECT_EQ(t.records("main.rel"), (Lines{"T 00 00 01 02 03 04 05 06", "R 00 00 00 00"}));
 }
@@ -195,7 +194,8 @@ TEST(Include, TooLongNameIsFatal) {
 }
 
 TEST(Sources, TitleSubtitleAndModuleDoNotEmitAnything) {
-    Assembled a = assemble(" .title The title ; with comment\n .sbttl\n .module my-mod\n .byte 1\n");
+    Assembled a =
+        assemble(" .title The title ; with comment\n .sbttl\n .module my-mod\n .byte 1\n");
     EXPECT_EQ(a.status, 0) << a.err;
     Lines h = header_lines(a);
     EXPECT_EQ(h[2], "M my-mod");

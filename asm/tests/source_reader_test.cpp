@@ -59,7 +59,7 @@ std::string filler(std::size_t bytes, unsigned &lines) {
 
 struct BlockCase {
     const char *what;
-    std::size_t start;              // where the tail begins in the file
+    std::size_t start; // where the tail begins in the file
     std::string tail;
     std::vector<std::string> texts; // the lines the tail gives
 };
@@ -67,18 +67,27 @@ struct BlockCase {
 TEST(Reader, APhysicalLineIsOneLineAcrossReadBlocks) {
     const std::size_t B = SOURCE_READ_BLOCK;
     const BlockCase cases[] = {
-        {"200 characters over the boundary", B - 50, std::string(200, 'A') + "\n",
+        {"200 characters over the boundary",
+         B - 50,
+         std::string(200, 'A') + "\n",
          {std::string(127, 'A')}},
         {"CR at the end of a block, LF in the next", B - 4, "abc\r\ndef\n", {"abc", "def"}},
-        {"127 characters end with the block", B - 127, std::string(127, 'B') + "\nnext\n",
+        {"127 characters end with the block",
+         B - 127,
+         std::string(127, 'B') + "\nnext\n",
          {std::string(127, 'B'), "next"}},
-        {"127 characters and CR LF", B - 10, std::string(127, 'B') + "\r\nnext\n",
+        {"127 characters and CR LF",
+         B - 10,
+         std::string(127, 'B') + "\r\nnext\n",
          {std::string(127, 'B'), "next"}},
         {"last line without newline in the next block", B - 3, "xy\nz", {"xy", "z"}},
-        {"a CR does not count towards the 127", B - 60,
+        {"a CR does not count towards the 127",
+         B - 60,
          std::string(60, 'C') + "\r" + std::string(70, 'D') + "\n",
          {std::string(60, 'C') + std::string(67, 'D')}},
-        {"a line over three blocks", B - 10, std::string(2 * B + 20, 'E') + "\nlast\n",
+        {"a line over three blocks",
+         B - 10,
+         std::string(2 * B + 20, 'E') + "\nlast\n",
          {std::string(127, 'E'), "last"}},
         {"second boundary", 2 * B - 10, std::string(20, 'E') + "\n", {std::string(20, 'E')}},
         // Blocks are searched for CR one by one: a block without one next to a block with one.

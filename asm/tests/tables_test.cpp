@@ -54,7 +54,7 @@ TEST(Tables, MnemonicLookUpOfOddNames) {
     init_once();
     EXPECT_EQ(find_mnemonic("LdA"), find_mnemonic("lda"));
     ASSERT_NE(find_mnemonic("lbhis"), nullptr);
-    EXPECT_EQ(find_mnemonic("ld"), nullptr);                 // a prefix of mnemonics
+    EXPECT_EQ(find_mnemonic("ld"), nullptr); // a prefix of mnemonics
     EXPECT_EQ(find_mnemonic("ldaa_x"), nullptr);
     EXPECT_EQ(find_mnemonic(std::string(17, 'a')), nullptr); // longer than any mnemonic
     EXPECT_EQ(find_mnemonic(std::string("lda\0", 4)), nullptr);

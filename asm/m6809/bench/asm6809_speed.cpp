@@ -17,16 +17,8 @@ namespace {
 
 // One block of ten lines per label; branches stay within reach of the neighbouring labels.
 const char *const block_lines[] = {
-    " lda %d,x\n",
-    " ldb [%d,y]\n",
-    " leax L%d,pcr\n",
-    " std ,u++\n",
-    " cmpx #0x%04X\n",
-    " bne L%d\n",
-    " ldy L%d,pcr\n",
-    " pshs a,b,x,y\n",
-    " lbsr L%d\n",
-    " .byte 1,2,3,%d\n",
+    " lda %d,x\n", " ldb [%d,y]\n",  " leax L%d,pcr\n", " std ,u++\n", " cmpx #0x%04X\n",
+    " bne L%d\n",  " ldy L%d,pcr\n", " pshs a,b,x,y\n", " lbsr L%d\n", " .byte 1,2,3,%d\n",
 };
 
 void write_program(const std::filesystem::path &path, int lines) {
@@ -42,13 +34,13 @@ void write_program(const std::filesystem::path &path, int lines) {
         for (int i = 0; i < 10 && written < lines; ++i, ++written) {
             int arg = 0;
             switch (i) {
-            case 0: arg = (label * 37) % 300 - 150; break;         // 5-, 8- and 16-bit offsets
+            case 0: arg = (label * 37) % 300 - 150; break; // 5-, 8- and 16-bit offsets
             case 1: arg = (label * 13) % 40; break;
-            case 2: arg = label + 1; break;                         // forward, pc-relative
+            case 2: arg = label + 1; break; // forward, pc-relative
             case 4: arg = label & 0xFFFF; break;
-            case 5: arg = label; break;                             // backward, within reach
+            case 5: arg = label; break; // backward, within reach
             case 6: arg = label > 0 ? label - 1 : 0; break;
-            case 8: arg = label / 2; break;                         // long branch backward
+            case 8: arg = label / 2; break; // long branch backward
             case 9: arg = label & 0xFF; break;
             default: break;
             }
@@ -81,21 +73,26 @@ int main(int argc, char **argv) {
     write_program(dir / "bench.asm", lines);
 
     std::string kavasm = std::filesystem::absolute(argc > 3 ? argv[3] : KAV_PROG_KAVASM).string();
-    std::string command = "cd '" + dir.string() + "' && '" + kavasm + "' -los bench >/dev/null 2>errors.txt";
+    std::string command =
+        "cd '" + dir.string() + "' && '" + kavasm + "' -los bench >/dev/null 2>errors.txt";
     double best = 1e9;
     double best_cpu = 1e9;
     for (int run = 0; run < runs; ++run) {
         double cpu_start = children_cpu_seconds();
         auto start = std::chrono::steady_clock::now();
         int status = std::system(command.c_str());
-        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (status != 0) {
-            std::fprintf(stderr, "kavasm failed (status %d); see %s\n", status, (dir / "errors.txt").c_str());
+            std::fprintf(stderr, "kavasm failed (status %d); see %s\n", status,
+                         (dir / "errors.txt").c_str());
             return 1;
         }
         double cpu = children_cpu_seconds() - cpu_start;
-        if (seconds < best) best = seconds;
-        if (cpu < best_cpu) best_cpu = cpu;
+        if (seconds < best)
+            best = seconds;
+        if (cpu < best_cpu)
+            best_cpu = cpu;
     }
     std::printf("%d lines, best of %d runs (kavasm -los): wall %.3f s (%.0f lines/s), "
                 "processor %.3f s (%.0f lines/s)\n",

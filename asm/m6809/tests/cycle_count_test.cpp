@@ -21,7 +21,8 @@ std::map<int, int> cycle_column(const std::string &listing) {
     std::string line;
     std::smatch m;
     while (std::getline(lines, line))
-        if (std::regex_search(line, m, counted)) counts[std::stoi(m[2])] = std::stoi(m[1]);
+        if (std::regex_search(line, m, counted))
+            counts[std::stoi(m[2])] = std::stoi(m[1]);
     return counts;
 }
 
@@ -31,6 +32,7 @@ struct Case {
 };
 
 TEST(CycleCount, ListingShowsTheCountOfEachInstruction) {
+    // clang-format off
     constexpr Case cases[] = {
         {"lda 5,x", 5},          {"lda 200,x", 8},        {"lda [5,x]", 8},       {"ldy #1", 4},
         {"mul", 11},             {"pshs a,b,x", 8},       {"tab", 8},             {"clc", 3},
@@ -43,8 +45,10 @@ TEST(CycleCount, ListingShowsTheCountOfEachInstruction) {
         {"aba", 12},             {"psha", 6},             {"nop nop", 2},         {"lds #0", 4},
         {".byte 1", -1},         {".setdp 0x100", -1},    {"sta #1", -1},         {"CON", -1},
     };
+    // clang-format on
     std::string source;
-    for (const auto &c : cases) source += std::string(" ") + c.source + "\n";
+    for (const auto &c : cases)
+        source += std::string(" ") + c.source + "\n";
     Assembly result = run_kavasm({{"prog.asm", source}}, {"-lc", "prog"});
     std::map<int, int> counts = cycle_column(result.listing);
     int line = 0;

@@ -13,13 +13,15 @@ using namespace m6809_test;
 namespace {
 
 bool has_line(const Assembly &result, const std::string &line) {
-    return std::find(result.rel_lines.begin(), result.rel_lines.end(), line) != result.rel_lines.end();
+    return std::find(result.rel_lines.begin(), result.rel_lines.end(), line) !=
+           result.rel_lines.end();
 }
 
 std::vector<std::string> lines_starting(const Assembly &result, const std::string &prefix) {
     std::vector<std::string> found;
     for (const auto &line : result.rel_lines)
-        if (line.rfind(prefix, 0) == 0) found.push_back(line);
+        if (line.rfind(prefix, 0) == 0)
+            found.push_back(line);
     return found;
 }
 
@@ -32,7 +34,8 @@ const char *program = ";!copied\n"
                       " bra lab\n";
 
 TEST(DebugSymbols, NoiceLineSymbolsForInstructionLinesOnly) {
-    Assembly result = run_kavasm({{"src/prog.asm", program}, {"src/inc.asm", " nop\n"}}, {"-j", "src/prog"}, "src/prog");
+    Assembly result = run_kavasm({{"src/prog.asm", program}, {"src/inc.asm", " nop\n"}},
+                                 {"-j", "src/prog"}, "src/prog");
     ASSERT_EQ(result.status, 0) << result.err;
     // ";!" copies and the FILE line come before the header, in source order
     ASSERT_GE(result.rel_lines.size(), 3u);
@@ -42,7 +45,8 @@ TEST(DebugSymbols, NoiceLineSymbolsForInstructionLinesOnly) {
     std::vector<std::string> symbols = lines_starting(result, "S prog.");
     std::sort(symbols.begin(), symbols.end());
     // lines 2, 3 and 7; not the data, label-only, include lines, nor the included nop
-    EXPECT_EQ(symbols, (std::vector<std::string>{"S prog.2 Def0000", "S prog.3 Def0001", "S prog.7 Def0006"}));
+    EXPECT_EQ(symbols, (std::vector<std::string>{"S prog.2 Def0000", "S prog.3 Def0001",
+                                                 "S prog.7 Def0006"}));
     EXPECT_TRUE(has_line(result, "H 2 areas 4 global symbols 2 banks 1 modes"));
 }
 
@@ -50,7 +54,8 @@ TEST(DebugSymbols, BothFormatsShareOneFileLine) {
     Assembly result = run_kavasm({{"prog.asm", " nop\n rts\n"}}, {"-j", "-y", "prog"});
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(lines_starting(result, ";!FILE"), std::vector<std::string>{";!FILE prog.asm"});
-    for (const char *line : {"S prog.1 Def0000", "S prog.2 Def0001", "S A$prog$1 Def0000", "S A$prog$2 Def0001"})
+    for (const char *line :
+         {"S prog.1 Def0000", "S prog.2 Def0001", "S A$prog$1 Def0000", "S A$prog$2 Def0001"})
         EXPECT_TRUE(has_line(result, line)) << line;
 }
 
@@ -63,18 +68,22 @@ TEST(DebugSymbols, SdccWithoutObjectFileWritesNothing) {
 
 // Base names: the text after the last separator, cut at the last dot.
 TEST(DebugSymbols, TwoSourceFilesAndTheirBaseNames) {
-    Assembly result = run_kavasm({{"dir/prog.two.asm", " nop\n"}, {"second.asm", "\n rts\n"}, {"third.asm", " nop\n"}},
-                                 {"-o", "-y", "dir/prog.two.asm", "second", "third.asm"}, "dir/prog");
+    Assembly result = run_kavasm(
+        {{"dir/prog.two.asm", " nop\n"}, {"second.asm", "\n rts\n"}, {"third.asm", " nop\n"}},
+        {"-o", "-y", "dir/prog.two.asm", "second", "third.asm"}, "dir/prog");
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(lines_starting(result, ";!FILE"),
-              (std::vector<std::string>{";!FILE dir/prog.two.asm", ";!FILE second.asm", ";!FILE third.asm"}));
-    for (const char *line : {"S A$prog.two$1 Def0000", "S A$second$2 Def0001", "S A$third$1 Def0002"})
+              (std::vector<std::string>{";!FILE dir/prog.two.asm", ";!FILE second.asm",
+                                        ";!FILE third.asm"}));
+    for (const char *line :
+         {"S A$prog.two$1 Def0000", "S A$second$2 Def0001", "S A$third$1 Def0002"})
         EXPECT_TRUE(has_line(result, line)) << line;
 }
 
 // A line symbol takes the address of its instruction in its own area and is global.
 TEST(DebugSymbols, SymbolsBelongToTheirArea) {
-    Assembly result = run_kavasm({{"prog.asm", " nop\n .area data\n .blkb 3\n lda ,x\n"}}, {"-j", "prog"});
+    Assembly result =
+        run_kavasm({{"prog.asm", " nop\n .area data\n .blkb 3\n lda ,x\n"}}, {"-j", "prog"});
     ASSERT_EQ(result.status, 0) << result.err;
     auto data = std::find_if(result.rel_lines.begin(), result.rel_lines.end(),
                              [](const std::string &l) { return l.rfind("A data", 0) == 0; });

@@ -23,6 +23,7 @@ struct OperandCase {
 };
 
 // Postbytes from the processor's indexed addressing table.
+// clang-format off
 constexpr OperandCase operand_cases[] = {
     {IMMEDIATE, "#0x12", "12"},
     {DIRECT, "*0x34", "00 34"},
@@ -67,9 +68,10 @@ constexpr OperandCase operand_cases[] = {
     {INDEXED, "[ ,S++ ]", "F1"},
     {INDEXED, "3,PC", "8C 03"},
 };
+// clang-format on
 
-const std::set<std::string> word_immediates = {"subd", "addd", "cmpx", "cpx", "ldd", "ldx", "ldu",
-                                               "cmpd", "cmpy", "ldy", "lds", "cmpu", "cmps"};
+const std::set<std::string> word_immediates = {"subd", "addd", "cmpx", "cpx", "ldd",  "ldx", "ldu",
+                                               "cmpd", "cmpy", "ldy",  "lds", "cmpu", "cmps"};
 
 int opcode_for(const PublishedForms &forms, Form form) {
     switch (form) {
@@ -86,9 +88,11 @@ TEST(Encoding, EveryMemoryInstructionInEveryAddressingMode) {
         std::string source, expected;
         for (const auto &c : operand_cases) {
             int opcode = opcode_for(forms, c.form);
-            if (opcode == NO) continue;
+            if (opcode == NO)
+                continue;
             source += std::string(" ") + forms.name + " " + c.operand + "\n";
-            if (forms.prefix) expected += hex_text({static_cast<std::uint8_t>(forms.prefix)}) + " ";
+            if (forms.prefix)
+                expected += hex_text({static_cast<std::uint8_t>(forms.prefix)}) + " ";
             expected += hex_text({static_cast<std::uint8_t>(opcode)}) + " ";
             bool word = c.form == IMMEDIATE && word_immediates.count(forms.name);
             expected += std::string(word ? "00 12" : c.tail) + " ";
@@ -104,12 +108,15 @@ TEST(Encoding, EveryInherentInstruction) {
     std::string source, expected;
     for (const auto &f : fixed_forms) {
         std::string name = f.name;
-        bool inherent = f.opcode == 0x3F || f.opcode == 0x3A || f.opcode == 0x19 || f.opcode == 0x3D ||
-                        f.opcode == 0x12 || f.opcode == 0x3B || f.opcode == 0x39 || f.opcode == 0x1D ||
-                        f.opcode == 0x13 || (f.opcode >= 0x40 && f.opcode <= 0x5F);
-        if (!inherent) continue;
+        bool inherent = f.opcode == 0x3F || f.opcode == 0x3A || f.opcode == 0x19 ||
+                        f.opcode == 0x3D || f.opcode == 0x12 || f.opcode == 0x3B ||
+                        f.opcode == 0x39 || f.opcode == 0x1D || f.opcode == 0x13 ||
+                        (f.opcode >= 0x40 && f.opcode <= 0x5F);
+        if (!inherent)
+            continue;
         source += " " + name + "\n";
-        if (f.prefix) expected += hex_text({static_cast<std::uint8_t>(f.prefix)}) + " ";
+        if (f.prefix)
+            expected += hex_text({static_cast<std::uint8_t>(f.prefix)}) + " ";
         expected += hex_text({static_cast<std::uint8_t>(f.opcode)}) + " ";
     }
     Assembly result = assemble(source);
@@ -122,20 +129,24 @@ TEST(Encoding, EveryBranchForwardAndBackward) {
     for (const auto &f : fixed_forms) {
         std::string name = f.name;
         bool branch = name[0] == 'b' || (name[0] == 'l' && name[1] == 'b');
-        if (!branch) continue;
+        if (!branch)
+            continue;
         bool long_branch = name[0] == 'l';
         SCOPED_TRACE(name);
         std::string source = "back: " + name + " fwd\n nop\nfwd: " + name + " back\n";
-        std::string opcode = (f.prefix ? hex_text({static_cast<std::uint8_t>(f.prefix)}) + " " : "") +
-                             hex_text({static_cast<std::uint8_t>(f.opcode)});
+        std::string opcode =
+            (f.prefix ? hex_text({static_cast<std::uint8_t>(f.prefix)}) + " " : "") +
+            hex_text({static_cast<std::uint8_t>(f.opcode)});
         int length = (f.prefix ? 1 : 0) + (long_branch ? 3 : 2);
         int back = -(length + 1 + length); // from the end of the second branch to address 0
         std::string expected;
         if (long_branch) {
             expected = opcode + " 00 01 12 " + opcode + " " +
-                       hex_text({static_cast<std::uint8_t>((back >> 8) & 0xFF), static_cast<std::uint8_t>(back & 0xFF)});
+                       hex_text({static_cast<std::uint8_t>((back >> 8) & 0xFF),
+                                 static_cast<std::uint8_t>(back & 0xFF)});
         } else {
-            expected = opcode + " 01 12 " + opcode + " " + hex_text({static_cast<std::uint8_t>(back & 0xFF)});
+            expected = opcode + " 01 12 " + opcode + " " +
+                       hex_text({static_cast<std::uint8_t>(back & 0xFF)});
         }
         Assembly result = assemble(source);
         EXPECT_EQ(result.status, 0) << result.err;
@@ -149,6 +160,7 @@ struct LineCase {
 };
 
 TEST(Encoding, RegisterListsPairsAndConditionCodes) {
+    // clang-format off
     constexpr LineCase cases[] = {
         {"pshs a,b,x", "34 16"},
         {"puls cc,a,b,dp,x,y,u,pc", "35 FF"},
@@ -168,6 +180,7 @@ TEST(Encoding, RegisterListsPairsAndConditionCodes) {
         {"cwai #0xEF", "3C EF"},
         {"andcc #-2", "1C FE"},
     };
+    // clang-format on
     for (const auto &c : cases) {
         SCOPED_TRACE(c.source);
         Assembly result = assemble(std::string(" ") + c.source + "\n");
@@ -178,6 +191,7 @@ TEST(Encoding, RegisterListsPairsAndConditionCodes) {
 
 // A 6800 mnemonic assembles to the same bytes as the 6809 code it stands for.
 TEST(Encoding, CompatMnemonicsEqualTheir6809Code) {
+    // clang-format off
     constexpr LineCase cases[] = {
         {"aba", " pshs b\n adda ,s+"}, {"cba", " pshs b\n cmpa ,s+"}, {"clc", " andcc #0xFE"},
         {"cli", " andcc #0xEF"},       {"clv", " andcc #0xFD"},       {"des", " leas -1,s"},
@@ -188,6 +202,7 @@ TEST(Encoding, CompatMnemonicsEqualTheir6809Code) {
         {"tap", " tfr a,cc"},          {"tba", " tfr b,a\n tstb"},    {"tpa", " tfr cc,a"},
         {"tsx", " tfr s,x"},           {"txs", " tfr x,s"},           {"wai", " cwai #0xFF"},
     };
+    // clang-format on
     for (const auto &c : cases) {
         SCOPED_TRACE(c.source);
         Assembly compat = assemble(std::string(" ") + c.source + "\n");
@@ -201,6 +216,7 @@ TEST(Encoding, CompatMnemonicsEqualTheir6809Code) {
 
 // Worked examples: 6800 spellings, shared opcodes and the examples of the operand forms.
 TEST(Encoding, WorkedExamples) {
+    // clang-format off
     constexpr LineCase cases[] = {
         {"ldaa 5,x\n lda 5,x", "A6 05 A6 05"},
         {"cpx #1\n cmpx #1", "8C 00 01 8C 00 01"},
@@ -244,6 +260,7 @@ TEST(Encoding, WorkedExamples) {
         {"lda #1 ldb #2", "86 01 C6 02"},
         {"tfr x,nop", "1F 10 12"},
     };
+    // clang-format on
     for (const auto &c : cases) {
         SCOPED_TRACE(c.source);
         Assembly result = assemble(std::string(" ") + c.source + "\n");

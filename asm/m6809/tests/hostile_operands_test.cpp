@@ -14,22 +14,27 @@ namespace {
 const std::string known_letters = ".abdimopqrsuz";
 
 void expect_survives(const Assembly &result) {
-    EXPECT_TRUE(result.status == 0 || result.status == 2) << "status " << result.status << "\n" << result.err.substr(0, 2000);
+    EXPECT_TRUE(result.status == 0 || result.status == 2) << "status " << result.status << "\n"
+                                                          << result.err.substr(0, 2000);
     for (const auto &letters : result.letters)
-        for (char c : letters) EXPECT_NE(known_letters.find(c), std::string::npos) << letters;
+        for (char c : letters)
+            EXPECT_NE(known_letters.find(c), std::string::npos) << letters;
 }
 
+// clang-format off
 const std::vector<std::string> statements = {
     "lda [200,x]", "ldd [,s++]", "lda a,y", "leax [lab,pcr]", "ldy -300,pc", "cmpu #>lab",
     "pshs cc,a,b,dp,x,y,u,pc", "tfr cc,dp", "exg d,x", "andcc #0xAF", "lbne lab", "bra lab",
     "lda *0x10,x", "jmp [0x1234]", "sty [,--u]", ".setdp 0x100, _CODE", "lda [lab,pc]",
     "ldx #lab+1", "lda lab-lab,s", "aba", "lbsr ext", "stb -16,y", "cwai #0xEF",
 };
+// clang-format on
 
 TEST(HostileOperands, EveryStatementCutAtEveryPosition) {
     std::string source = " .globl ext\nlab: nop\n";
     for (const auto &statement : statements)
-        for (std::size_t cut = 0; cut <= statement.size(); ++cut) source += " " + statement.substr(0, cut) + "\n";
+        for (std::size_t cut = 0; cut <= statement.size(); ++cut)
+            source += " " + statement.substr(0, cut) + "\n";
     for (const auto &statement : statements)
         for (std::size_t cut = 1; cut < statement.size(); ++cut)
             source += " " + statement.substr(cut) + "\n"; // and with its head cut off
@@ -40,6 +45,7 @@ TEST(HostileOperands, EveryStatementCutAtEveryPosition) {
 }
 
 TEST(HostileOperands, OddOperandsGiveLetters) {
+    // clang-format off
     const std::vector<std::string> lines = {
         " lda [[[[5,x]]]]", " lda ]]]]", " lda [", " lda ]", " lda [[", " lda [,x]]", " lda ,,,,",
         " lda x,a", " lda pc,x", " lda ,pc", " lda ,pcr", " lda 5,pcr,x", " lda 5,x,y,u,s",
@@ -58,8 +64,10 @@ TEST(HostileOperands, OddOperandsGiveLetters) {
         std::string(" lda 5,x\0junk", sizeof " lda 5,x\0junk" - 1), std::string("\xFF\xFE lda ,y"),
         std::string(" lda ") + std::string(1 << 20, '['), // a megabyte line, read in pieces
     };
+    // clang-format on
     std::string source = "lab: nop\n";
-    for (const auto &line : lines) source += line + "\n";
+    for (const auto &line : lines)
+        source += line + "\n";
     Assembly result = run_kavasm({{"prog.asm", source}}, {"-losc", "-j", "prog"});
     expect_survives(result);
     EXPECT_EQ(result.status, 2);

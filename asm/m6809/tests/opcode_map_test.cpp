@@ -18,14 +18,19 @@ using namespace published;
 
 const MnemonicRow *find_row(const char *name) {
     for (const auto &row : machine_rows)
-        if (std::strcmp(row.name, name) == 0) return &row;
+        if (std::strcmp(row.name, name) == 0)
+            return &row;
     return nullptr;
 }
 
 int prefix_of_kind(int kind) {
     switch (kind) {
-    case OP_LBRANCH_P10: case OP_STORE_P10: case OP_WORD_P10: case OP_INHERENT_P10: return 0x10;
-    case OP_WORD_P11: case OP_INHERENT_P11: return 0x11;
+    case OP_LBRANCH_P10:
+    case OP_STORE_P10:
+    case OP_WORD_P10:
+    case OP_INHERENT_P10: return 0x10;
+    case OP_WORD_P11:
+    case OP_INHERENT_P11: return 0x11;
     default: return 0;
     }
 }
@@ -36,7 +41,9 @@ bool has_immediate(int kind) {
 
 // The base cycle count the tables give for an opcode, 0x80 when none.
 int table_cycles(int prefix, int opcode) {
-    const CycleTable &page = prefix == 0x10 ? cycles_page10 : prefix == 0x11 ? cycles_page11 : cycles_page0;
+    const CycleTable &page = prefix == 0x10   ? cycles_page10
+                             : prefix == 0x11 ? cycles_page11
+                                              : cycles_page0;
     int entry = page[static_cast<std::size_t>(opcode)];
     return entry == CYCLES_NONE ? entry : entry & CYCLES_BASE_MASK;
 }
@@ -65,7 +72,9 @@ TEST(OpcodeMap, MemoryFormsDerivedFromRowsMatchThePublishedMap) {
         }
         EXPECT_EQ(table_cycles(want.prefix, want.indexed), want.cycles_idx);
         // every indexed form adds its postbyte's cycles
-        const CycleTable &page = want.prefix == 0x10 ? cycles_page10 : want.prefix == 0x11 ? cycles_page11 : cycles_page0;
+        const CycleTable &page = want.prefix == 0x10   ? cycles_page10
+                                 : want.prefix == 0x11 ? cycles_page11
+                                                       : cycles_page0;
         EXPECT_TRUE(page[static_cast<std::size_t>(want.indexed)] & CYCLES_INDEXED);
         // a store has no immediate opcode on the processor, and the table shows none for it
         if (want.immediate == NO && want.name[0] == 's' && want.name[1] == 't') {
@@ -83,21 +92,27 @@ TEST(OpcodeMap, FixedOpcodesMatchThePublishedMap) {
         EXPECT_EQ(static_cast<int>(row->value), want.opcode);
         EXPECT_EQ(table_cycles(want.prefix, want.opcode), want.cycles);
         bool stack = row->kind == OP_STACK_S || row->kind == OP_STACK_U;
-        EXPECT_EQ((cycles_page0[static_cast<std::size_t>(want.opcode)] & CYCLES_STACK) != 0 && want.prefix == 0, stack);
+        EXPECT_EQ((cycles_page0[static_cast<std::size_t>(want.opcode)] & CYCLES_STACK) != 0 &&
+                      want.prefix == 0,
+                  stack);
     }
 }
 
 TEST(OpcodeMap, EveryRowIsAccountedForOnceAndBsrIsLast) {
     std::set<std::string> expected;
-    for (const auto &f : memory_forms) expected.insert(f.name);
-    for (const auto &f : fixed_forms) expected.insert(f.name);
-    for (const char *name : compat_names) expected.insert(name);
+    for (const auto &f : memory_forms)
+        expected.insert(f.name);
+    for (const auto &f : fixed_forms)
+        expected.insert(f.name);
+    for (const char *name : compat_names)
+        expected.insert(name);
 
     std::set<std::string> seen;
     for (const auto &row : machine_rows) {
         EXPECT_TRUE(seen.insert(row.name).second) << "duplicate row " << row.name;
         EXPECT_TRUE(expected.count(row.name)) << "row without a published form: " << row.name;
-        for (const char *c = row.name; *c; ++c) EXPECT_FALSE(*c >= 'A' && *c <= 'Z') << row.name;
+        for (const char *c = row.name; *c; ++c)
+            EXPECT_FALSE(*c >= 'A' && *c <= 'Z') << row.name;
         EXPECT_LE(row.value, 0xFFFFu);
     }
     EXPECT_EQ(seen, expected);
@@ -105,7 +120,8 @@ TEST(OpcodeMap, EveryRowIsAccountedForOnceAndBsrIsLast) {
     const MnemonicRow &last = machine_rows[std::size(machine_rows) - 1];
     EXPECT_STREQ(last.name, "bsr");
     EXPECT_EQ(last.flags, MNEMONIC_LAST_ROW);
-    for (std::size_t i = 0; i + 1 < std::size(machine_rows); ++i) EXPECT_EQ(machine_rows[i].flags, 0) << machine_rows[i].name;
+    for (std::size_t i = 0; i + 1 < std::size(machine_rows); ++i)
+        EXPECT_EQ(machine_rows[i].flags, 0) << machine_rows[i].name;
 }
 
 TEST(OpcodeMap, CompatRowsIndexTheirSequenceInOrder) {
@@ -124,7 +140,8 @@ TEST(OpcodeMap, CompatSequencesAreWholeInstructionsWithMatchingCycles) {
         SCOPED_TRACE(compat_names[i]);
         const auto &seq = compat_sequences[i];
         std::size_t length = 0;
-        while (length < 4 && seq[length] != 0) ++length;
+        while (length < 4 && seq[length] != 0)
+            ++length;
         std::size_t pos = 0;
         int cycles = 0;
         while (pos < length) {
@@ -132,14 +149,18 @@ TEST(OpcodeMap, CompatSequencesAreWholeInstructionsWithMatchingCycles) {
             ASSERT_NE(entry, CYCLES_NONE);
             int base = entry & CYCLES_BASE_MASK;
             if (seq[pos] == 0x1A || seq[pos] == 0x1C || seq[pos] == 0x3C || seq[pos] == 0x1F) {
-                cycles += base; pos += 2;           // immediate byte or register pair
+                cycles += base;
+                pos += 2; // immediate byte or register pair
             } else if (entry & CYCLES_STACK) {
-                cycles += base + std::popcount(static_cast<unsigned>(seq[pos + 1])); pos += 2;
+                cycles += base + std::popcount(static_cast<unsigned>(seq[pos + 1]));
+                pos += 2;
             } else if (entry & CYCLES_INDEXED) {
                 std::uint8_t post = seq[pos + 1];
-                cycles += base + ((post & 0x80) ? indexed_extra_cycles[post & 0x1F] : 1); pos += 2;
+                cycles += base + ((post & 0x80) ? indexed_extra_cycles[post & 0x1F] : 1);
+                pos += 2;
             } else {
-                cycles += base; pos += 1;           // inherent
+                cycles += base;
+                pos += 1; // inherent
             }
         }
         EXPECT_EQ(pos, length);
@@ -149,7 +170,12 @@ TEST(OpcodeMap, CompatSequencesAreWholeInstructionsWithMatchingCycles) {
 
 // Extra cycles of the indexed modes, from the data sheet's postbyte table.
 TEST(OpcodeMap, IndexedExtraCyclesFollowThePostbyteTable) {
-    struct Mode { int postbyte; int extra; const char *form; };
+    struct Mode {
+        int postbyte;
+        int extra;
+        const char *form;
+    };
+    // clang-format off
     constexpr Mode modes[] = {
         {0x80, 2, ",r+"},   {0x81, 3, ",r++"},   {0x82, 2, ",-r"},    {0x83, 3, ",--r"},
         {0x84, 0, ",r"},    {0x85, 1, "b,r"},    {0x86, 1, "a,r"},    {0x88, 1, "n8,r"},
@@ -158,28 +184,36 @@ TEST(OpcodeMap, IndexedExtraCyclesFollowThePostbyteTable) {
         {0x96, 4, "[a,r]"}, {0x98, 4, "[n8,r]"}, {0x99, 7, "[n16,r]"}, {0x9B, 7, "[d,r]"},
         {0x9C, 4, "[n8,pc]"}, {0x9D, 8, "[n16,pc]"}, {0x9F, 5, "[n]"},
     };
-    for (const auto &m : modes) EXPECT_EQ(indexed_extra_cycles[m.postbyte & 0x1F], m.extra) << m.form;
+    // clang-format on
+    for (const auto &m : modes)
+        EXPECT_EQ(indexed_extra_cycles[m.postbyte & 0x1F], m.extra) << m.form;
 }
 
 // Register codes as the processor's postbyte and register fields use them.
 TEST(OpcodeMap, RegisterCodesMatchThePostbyteAndPairFields) {
     auto code = [](const RegisterName *table, const char *name) {
         for (; table->name[0]; ++table)
-            if (std::strcmp(table->name, name) == 0) return static_cast<int>(table->code);
+            if (std::strcmp(table->name, name) == 0)
+                return static_cast<int>(table->code);
         return -1;
     };
     const char *pair_order[] = {"d", "x", "y", "u", "s", "pc", "", "", "a", "b", "cc", "dp"};
     for (int field = 0; field < 12; ++field)
         if (pair_order[field][0]) {
-            EXPECT_EQ(code(transfer_registers, pair_order[field]) & 0xFF, field) << pair_order[field];
+            EXPECT_EQ(code(transfer_registers, pair_order[field]) & 0xFF, field)
+                << pair_order[field];
         }
     const char *index_order[] = {"x", "y", "u", "s"};
     for (int r = 0; r < 4; ++r) {
         EXPECT_EQ(code(index_registers, index_order[r]) & 0xFF, r << 5);
-        EXPECT_EQ(code(auto_step1_registers, (std::string(index_order[r]) + "+").c_str()) & 0xFF, r << 5);
-        EXPECT_EQ(code(auto_step2_registers, (std::string(index_order[r]) + "++").c_str()) & 0xFF, (r << 5) | 1);
-        EXPECT_EQ(code(auto_step1_registers, (std::string("-") + index_order[r]).c_str()) & 0xFF, (r << 5) | 2);
-        EXPECT_EQ(code(auto_step2_registers, (std::string("--") + index_order[r]).c_str()) & 0xFF, (r << 5) | 3);
+        EXPECT_EQ(code(auto_step1_registers, (std::string(index_order[r]) + "+").c_str()) & 0xFF,
+                  r << 5);
+        EXPECT_EQ(code(auto_step2_registers, (std::string(index_order[r]) + "++").c_str()) & 0xFF,
+                  (r << 5) | 1);
+        EXPECT_EQ(code(auto_step1_registers, (std::string("-") + index_order[r]).c_str()) & 0xFF,
+                  (r << 5) | 2);
+        EXPECT_EQ(code(auto_step2_registers, (std::string("--") + index_order[r]).c_str()) & 0xFF,
+                  (r << 5) | 3);
     }
     // 0x80 | mode: b,r 0x85; a,r 0x86; d,r 0x8B
     EXPECT_EQ(code(acc_offset_registers, "b"), 0x05);
@@ -190,7 +224,8 @@ TEST(OpcodeMap, RegisterCodesMatchThePostbyteAndPairFields) {
     // push/pull mask: cc a b dp x y (u|s) pc from bit 0 to 7, d = a|b
     const char *mask_order[] = {"cc", "a", "b", "dp", "x", "y", "", "pc"};
     for (int bit = 0; bit < 8; ++bit) {
-        if (!mask_order[bit][0]) continue;
+        if (!mask_order[bit][0])
+            continue;
         EXPECT_EQ(code(s_stack_registers, mask_order[bit]), 1 << bit) << mask_order[bit];
         EXPECT_EQ(code(u_stack_registers, mask_order[bit]), 1 << bit) << mask_order[bit];
     }
@@ -203,10 +238,11 @@ TEST(OpcodeMap, RegisterCodesMatchThePostbyteAndPairFields) {
 
 // Opcodes the processor does not have show no count; the prefix entries lead to their pages.
 TEST(OpcodeMap, NonexistentOpcodesHaveNoCycleCount) {
-    constexpr int page0_holes[] = {0x01, 0x02, 0x05, 0x0B, 0x14, 0x15, 0x18, 0x1B, 0x38, 0x3E,
-                                   0x41, 0x42, 0x45, 0x4B, 0x4E, 0x51, 0x5E, 0x61, 0x65, 0x71,
-                                   0x87, 0x8F, 0xC7, 0xCD, 0xCF};
-    for (int op : page0_holes) EXPECT_EQ(cycles_page0[static_cast<std::size_t>(op)], CYCLES_NONE) << std::hex << op;
+    constexpr int page0_holes[] = {0x01, 0x02, 0x05, 0x0B, 0x14, 0x15, 0x18, 0x1B, 0x38,
+                                   0x3E, 0x41, 0x42, 0x45, 0x4B, 0x4E, 0x51, 0x5E, 0x61,
+                                   0x65, 0x71, 0x87, 0x8F, 0xC7, 0xCD, 0xCF};
+    for (int op : page0_holes)
+        EXPECT_EQ(cycles_page0[static_cast<std::size_t>(op)], CYCLES_NONE) << std::hex << op;
     EXPECT_EQ(cycles_page0[0x10], CYCLES_PAGE10);
     EXPECT_EQ(cycles_page0[0x11], CYCLES_PAGE11);
     int page10_used = 0, page11_used = 0;

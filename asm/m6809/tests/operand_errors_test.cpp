@@ -27,6 +27,7 @@ void check(const ErrorCase &c) {
 }
 
 TEST(OperandErrors, BranchesOutOfReachOrNotPlainValues) {
+    // clang-format off
     constexpr ErrorCase cases[] = {
         // offset 128: the cut byte is still emitted
         {" bra lab\n .blkb 128\nlab: nop\n", 1, "a", "20 80 12"},
@@ -38,17 +39,24 @@ TEST(OperandErrors, BranchesOutOfReachOrNotPlainValues) {
         {" lbra nowhere\n", 1, "ua", "16 00 00"},
         {" lbeq nowhere\n", 1, "ua", "10 27 00 00"},
     };
-    for (const auto &c : cases) check(c);
+    // clang-format on
+    for (const auto &c : cases)
+        check(c);
 }
 
 TEST(OperandErrors, BranchesJustInReachAreFine) {
-    struct Case { const char *source; const char *bytes; };
+    struct Case {
+        const char *source;
+        const char *bytes;
+    };
+    // clang-format off
     constexpr Case cases[] = {
         {" bra lab\n .blkb 127\nlab: nop\n", "20 7F 12"},
         {"lab: .blkb 126\n bra lab\n", "20 80"},
         {" lbra lab\n .blkb 1000\nlab: nop\n", "16 03 E8 12"},
         {" bra .+2\n", "20 00"},
     };
+    // clang-format on
     for (const auto &c : cases) {
         SCOPED_TRACE(c.source);
         Assembly result = assemble(c.source);
@@ -58,6 +66,7 @@ TEST(OperandErrors, BranchesJustInReachAreFine) {
 }
 
 TEST(OperandErrors, IndexedSyntaxFaults) {
+    // clang-format off
     constexpr ErrorCase cases[] = {
         {" lda [5,x\n", 1, "a", "A6 98 05"},        // missing ]
         {" lda [,x\n", 1, "a", "A6 94"},
@@ -69,7 +78,9 @@ TEST(OperandErrors, IndexedSyntaxFaults) {
         {" lda *5,\n", 1, "a", "96 00 05"},          // ... after *expr, the direct form stays
         {" lda 5,x,\n", 1, "q", "A6 05"},            // the extra comma is a statement of its own
     };
-    for (const auto &c : cases) check(c);
+    // clang-format on
+    for (const auto &c : cases)
+        check(c);
 }
 
 // A single auto step has no indirect form.
@@ -85,6 +96,7 @@ TEST(OperandErrors, SingleAutoStepInsideBrackets) {
 }
 
 TEST(OperandErrors, ModesAnInstructionDoesNotHave) {
+    // clang-format off
     constexpr ErrorCase cases[] = {
         {" sta #1\n", 1, "a", ""},
         {" stb #1\n", 1, "a", ""},
@@ -103,10 +115,13 @@ TEST(OperandErrors, ModesAnInstructionDoesNotHave) {
         {"lab: nop\n lda lab,pc\n", 2, "a", "12"},           // relocatable expr,pc
         {" .globl ext\n lda ext,pc\n", 2, "a", ""},          // external expr,pc
     };
-    for (const auto &c : cases) check(c);
+    // clang-format on
+    for (const auto &c : cases)
+        check(c);
 }
 
 TEST(OperandErrors, RegisterListsAndPairs) {
+    // clang-format off
     constexpr ErrorCase cases[] = {
         {" pshs d,a\n", 1, "a", "34 06"},           // a is already part of d
         {" pshs a,a\n", 1, "a", "34 02"},
@@ -120,10 +135,13 @@ TEST(OperandErrors, RegisterListsAndPairs) {
         {" tfr a x\n", 1, "q", ""},
         {" exg x,q\n", 1, "q", "1E 10"},            // unknown second register reads as d
     };
-    for (const auto &c : cases) check(c);
+    // clang-format on
+    for (const auto &c : cases)
+        check(c);
 }
 
 TEST(OperandErrors, SetdpAndUnknownKinds) {
+    // clang-format off
     constexpr ErrorCase cases[] = {
         {" .setdp 0x180\n", 1, "b", "00 00 01 80"},  // the page record: area 0, page
         {" .setdp 0x100, nosuch\n", 1, "u", "00 00 01 00"},
@@ -132,14 +150,17 @@ TEST(OperandErrors, SetdpAndUnknownKinds) {
         {" lda\n", 1, "q", ""},
         {" lda #\n", 1, "q", ""},
     };
-    for (const auto &c : cases) check(c);
+    // clang-format on
+    for (const auto &c : cases)
+        check(c);
 }
 
 TEST(OperandErrors, ReportNamesTheLineAndTheMessage) {
     Assembly result = assemble(" nop\n sta #1\n");
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, "?Kavrix-Error-<a> in line 2 of prog.asm\n"
-                          "              <a> machine specific addressing or addressing mode error\n");
+    EXPECT_EQ(result.err,
+              "?Kavrix-Error-<a> in line 2 of prog.asm\n"
+              "              <a> machine specific addressing or addressing mode error\n");
     EXPECT_EQ(hex_text(result.code), "12");
 }
 

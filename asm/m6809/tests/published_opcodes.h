@@ -3,6 +3,9 @@
 // count of each addressing mode it has.
 #pragma once
 
+// The tables below are laid out by hand, column under column.
+// clang-format off
+
 namespace published {
 
 constexpr int NO = -1; // the form does not exist
@@ -127,3 +130,4 @@ constexpr const char *compat_names[] = {
     "pulb", "sba", "sec", "sei", "sev", "tab", "tap", "tba", "tpa", "tsx", "txs", "wai"};
 
 } // namespace published
+// clang-format on

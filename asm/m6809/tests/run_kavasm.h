@@ -23,8 +23,8 @@ struct Assembly {
 
 // Writes `files` (name -> contents, names may hold a directory) into a fresh directory, runs
 // kavasm there with `args`, and reads back <output_stem>.rel and <output_stem>.lst.
-Assembly run_kavasm(const std::map<std::string, std::string> &files, const std::vector<std::string> &args,
-                    const std::string &output_stem = "prog");
+Assembly run_kavasm(const std::map<std::string, std::string> &files,
+                    const std::vector<std::string> &args, const std::string &output_stem = "prog");
 
 // Assembles `source` as prog.asm with -o.
 Assembly assemble(const std::string &source);

@@ -16,6 +16,7 @@ struct Case {
 };
 
 TEST(SizeDecisions, ForwardAndBackwardOffsets) {
+    // clang-format off
     constexpr Case cases[] = {
         // pass 0 reserved 3 bytes after the opcode; within reach it shrinks to 8 bits
         {" lda lab,pcr\n nop\nlab: nop\n", "A6 8C 01 12 12"},
@@ -33,6 +34,7 @@ TEST(SizeDecisions, ForwardAndBackwardOffsets) {
         {" lda val,pc\nval = 5\n", "A6 8C 05"},
         {" lda val,pc\nval = 500\n", "A6 8D 01 F4"},
     };
+    // clang-format on
     for (const auto &c : cases) {
         SCOPED_TRACE(c.source);
         Assembly result = assemble(c.source);
@@ -46,15 +48,17 @@ TEST(SizeDecisions, RelocatableOffsetsTakeTheLongFormWithARelocation) {
     Assembly result = assemble(" lda lab,x\nlab: nop\n");
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(hex_text(result.code), "A6 89 00 04 12");
-    EXPECT_NE(std::find(result.rel_lines.begin(), result.rel_lines.end(), "R 00 00 00 00 01 04 00 00"),
-              result.rel_lines.end());
+    EXPECT_NE(
+        std::find(result.rel_lines.begin(), result.rel_lines.end(), "R 00 00 00 00 01 04 00 00"),
+        result.rel_lines.end());
 
     result = assemble(" .area far\nthere: nop\n .area _CODE\n lda there,pcr\n");
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(hex_text(result.code), "12 A6 8D 00 00");
     // PC-relative word (0x41) against area 2 ("far")
-    EXPECT_NE(std::find(result.rel_lines.begin(), result.rel_lines.end(), "R 00 00 00 00 41 04 00 02"),
-              result.rel_lines.end());
+    EXPECT_NE(
+        std::find(result.rel_lines.begin(), result.rel_lines.end(), "R 00 00 00 00 41 04 00 02"),
+        result.rel_lines.end());
 }
 
 // Every label shrinks the code before it; pass 1 estimates forward targets with the shrink
@@ -63,7 +67,8 @@ TEST(SizeDecisions, RelocatableOffsetsTakeTheLongFormWithARelocation) {
 TEST(SizeDecisions, ShrinkingChainsStayConsistent) {
     std::string source;
     const int count = 60;
-    for (int i = 0; i < count; ++i) source += "l" + std::to_string(i) + ": lda end,pcr\n";
+    for (int i = 0; i < count; ++i)
+        source += "l" + std::to_string(i) + ": lda end,pcr\n";
     source += "end: nop\n";
     Assembly result = assemble(source);
     ASSERT_EQ(result.status, 0) << result.err;
@@ -79,12 +84,14 @@ TEST(SizeDecisions, ShrinkingChainsStayConsistent) {
             pos += 3;
         } else {
             ASSERT_EQ(code[pos + 1], 0x8D);
-            targets.push_back({pos + 4, static_cast<std::int16_t>((code[pos + 2] << 8) | code[pos + 3])});
+            targets.push_back(
+                {pos + 4, static_cast<std::int16_t>((code[pos + 2] << 8) | code[pos + 3])});
             pos += 4;
         }
     }
     ASSERT_EQ(code[pos], 0x12);
-    for (const auto &[end, offset] : targets) EXPECT_EQ(static_cast<long>(end) + offset, static_cast<long>(pos));
+    for (const auto &[end, offset] : targets)
+        EXPECT_EQ(static_cast<long>(end) + offset, static_cast<long>(pos));
     // the lines near the end are within reach and took the short form
     EXPECT_EQ(code[pos - 3], 0xA6);
     EXPECT_EQ(code[pos - 2], 0x8C);
@@ -92,7 +99,8 @@ TEST(SizeDecisions, ShrinkingChainsStayConsistent) {
 
 std::string repeat(const std::string &line, int times) {
     std::string text;
-    for (int i = 0; i < times; ++i) text += line;
+    for (int i = 0; i < times; ++i)
+        text += line;
     return text;
 }
 
@@ -100,15 +108,16 @@ std::string repeat(const std::string &line, int times) {
 // and from then on every variable-size operand gets its 16-bit form.
 TEST(SizeDecisions, ExhaustedBitsGiveTheLargestForm) {
     std::string source = repeat(" lda 1,x\n", 4095);
-    source += " lda 2,pc\n";  // bit 8190: 8-bit
-    source += " lda 3,x\n";   // bit 8191: not 16-bit; the second decision is past the end
+    source += " lda 2,pc\n"; // bit 8190: 8-bit
+    source += " lda 3,x\n";  // bit 8191: not 16-bit; the second decision is past the end
     source += " lda 4,x\n";
     source += " lda 5,pc\n";
     source += "lab: lda lab,pcr\n";
     Assembly result = assemble(source);
     ASSERT_EQ(result.status, 0) << result.err;
     std::string expected;
-    for (int i = 0; i < 4095; ++i) expected += "A6 01 ";
+    for (int i = 0; i < 4095; ++i)
+        expected += "A6 01 ";
     std::size_t lab = 4095 * 2 + 3 + 3 + 4 + 4;
     long back = -static_cast<long>(4); // from the end of the last instruction to its own start
     (void)lab;
@@ -126,7 +135,10 @@ TEST(SizeDecisions, MixedFormsReplayInOrder) {
         source += " lda " + std::to_string(i * 7 - 150) + ",y\n";
         int v = i * 7 - 150;
         if (v < -128 || v > 127) {
-            expected += "A6 A9 " + hex_text({static_cast<std::uint8_t>((v >> 8) & 0xFF), static_cast<std::uint8_t>(v & 0xFF)}) + " ";
+            expected += "A6 A9 " +
+                        hex_text({static_cast<std::uint8_t>((v >> 8) & 0xFF),
+                                  static_cast<std::uint8_t>(v & 0xFF)}) +
+                        " ";
         } else if (v < -16 || v > 15) {
             expected += "A6 A8 " + hex_text({static_cast<std::uint8_t>(v & 0xFF)}) + " ";
         } else {
@@ -134,7 +146,10 @@ TEST(SizeDecisions, MixedFormsReplayInOrder) {
         }
         source += " ldb " + std::to_string(i * 11) + ",pc\n";
         int w = i * 11;
-        expected += w > 127 ? "E6 8D " + hex_text({static_cast<std::uint8_t>(w >> 8), static_cast<std::uint8_t>(w & 0xFF)}) + " "
+        expected += w > 127 ? "E6 8D " +
+                                  hex_text({static_cast<std::uint8_t>(w >> 8),
+                                            static_cast<std::uint8_t>(w & 0xFF)}) +
+                                  " "
                             : "E6 8C " + hex_text({static_cast<std::uint8_t>(w)}) + " ";
     }
     Assembly result = assemble(source);

@@ -82,3 +82,16 @@ int read_quoted_char(int delimiter) {
     unget_char(e);
     return '\\';
 }
+
+std::string read_delimited(int delimiter, std::size_t keep) {
+    std::string text;
+    for (;;) {
+        int c = get_char();
+        if (c == 0)
+            raise_q();
+        if (c == delimiter)
+            return text;
+        if (text.size() < keep)
+            text.push_back(static_cast<char>(c));
+    }
+}

@@ -65,3 +65,6 @@ void read_name(std::string &name, int first = -1);
 void read_word(std::string &name, int first = -1);
 // One character of a quoted text with escapes; -1 at the delimiter; error q at the line end.
 int read_quoted_char(int delimiter);
+// The text up to the next `delimiter` (which is read), keeping its first `keep` characters;
+// error q when the line ends first.
+std::string read_delimited(int delimiter, std::size_t keep);

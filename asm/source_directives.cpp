@@ -95,20 +95,6 @@ void restate_number(Bank *bank, std::uint16_t flag, std::int32_t &stored, std::i
     }
 }
 
-// Reads a delimited text; error q when the line ends before the closing delimiter.
-std::string read_delimited(int delimiter, std::size_t keep) {
-    std::string text;
-    for (;;) {
-        int c = get_char();
-        if (c == 0)
-            raise_q();
-        if (c == delimiter)
-            return text;
-        if (text.size() < keep)
-            text.push_back(static_cast<char>(c));
-    }
-}
-
 } // namespace
 
 void area_directive() {

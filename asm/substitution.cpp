@@ -45,19 +45,9 @@ bool replace_in_line(std::size_t start, std::size_t end, const std::string &text
 // The text of .define: from the delimiter (the first non-blank character) to its next
 // occurrence; error q when the line ends first.
 std::string read_define_text() {
-    std::string text;
     if (!more_operands())
-        return text;
-    int delimiter = skip_blanks();
-    for (;;) {
-        int c = get_char();
-        if (c == 0)
-            raise_q();
-        if (c == delimiter)
-            return text;
-        if (text.size() < DEFINE_TEXT_MAX)
-            text.push_back(static_cast<char>(c));
-    }
+        return {};
+    return read_delimited(skip_blanks(), DEFINE_TEXT_MAX);
 }
 
 } // namespace

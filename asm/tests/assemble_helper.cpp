@@ -1,15 +1,17 @@
 #include "assemble_helper.h"
 
-#include <sstream>
-
 using namespace kav_test;
 
-std::vector<std::string> split_lines(const std::string &text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
+std::string data_bytes(const std::vector<std::string> &lines) {
+    std::string bytes;
+    for (const std::string &line : lines) {
+        if (line.size() <= 8 || line[0] != 'T')
+            continue;
+        if (!bytes.empty())
+            bytes += ' ';
+        bytes += line.substr(8);
+    }
+    return bytes;
 }
 
 Assembled assemble(const std::string &source, std::vector<std::string> options) {

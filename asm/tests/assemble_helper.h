@@ -23,4 +23,8 @@ std::vector<std::string> record_lines(const Assembled &a);
 std::vector<std::string> header_lines(const Assembled &a);
 // The error letters of the first report on standard error ("" when none).
 std::string first_error_letters(const std::string &err);
-std::vector<std::string> split_lines(const std::string &text);
+using kav_test::split_lines;
+// The data bytes of all T lines of an object file (location bytes dropped), joined by spaces.
+std::string data_bytes(const std::vector<std::string> &lines);
+inline std::string data_bytes(const std::string &rel) { return data_bytes(split_lines(rel)); }
+inline std::string data_bytes(const Assembled &a) { return data_bytes(a.lines); }

@@ -18,19 +18,6 @@ namespace {
 
 using Files = std::map<std::string, std::string>;
 
-// The data bytes of all T lines of an object file (location bytes dropped), joined by spaces.
-std::string data_bytes(const std::string &rel) {
-    std::string bytes;
-    for (const std::string &line : split_lines(rel)) {
-        if (line.size() <= 8 || line[0] != 'T')
-            continue;
-        if (!bytes.empty())
-            bytes += ' ';
-        bytes += line.substr(8);
-    }
-    return bytes;
-}
-
 struct BuildCase {
     const char *what;
     Files files;

@@ -15,19 +15,6 @@ struct CondCase {
     int status;
 };
 
-// The data bytes of all T lines (location bytes dropped), joined by spaces.
-std::string data_bytes(const Assembled &a) {
-    std::string bytes;
-    for (const std::string &line : record_lines(a)) {
-        if (line.empty() || line[0] != 'T' || line.size() <= 8)
-            continue;
-        if (!bytes.empty())
-            bytes += ' ';
-        bytes += line.substr(8);
-    }
-    return bytes;
-}
-
 class Conditionals : public ::testing::TestWithParam<CondCase> {};
 
 TEST_P(Conditionals, BytesAndErrors) {

@@ -5,19 +5,6 @@
 
 namespace {
 
-// The data bytes of all T lines (location bytes dropped), joined by spaces.
-std::string data_bytes(const Assembled &a) {
-    std::string bytes;
-    for (const std::string &line : record_lines(a)) {
-        if (line.empty() || line[0] != 'T' || line.size() <= 8)
-            continue;
-        if (!bytes.empty())
-            bytes += ' ';
-        bytes += line.substr(8);
-    }
-    return bytes;
-}
-
 // A program as prog.asm, with an include file part.inc beside it.
 Assembled assemble_with_part(const std::string &source, std::vector<std::string> options) {
     options.push_back("prog");

@@ -120,4 +120,12 @@ RunResult run_program(const std::string &program, const std::vector<std::string>
     return result;
 }
 
+std::vector<std::string> split_lines(const std::string &text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
 } // namespace kav_test

@@ -40,6 +40,8 @@ RunResult run_program(const std::string &program, const std::vector<std::string>
 std::string read_file(const std::filesystem::path &path);
 void write_file(const std::filesystem::path &path, const std::string &bytes);
 bool file_exists(const std::filesystem::path &path);
+// The lines of a text, without their line ends.
+std::vector<std::string> split_lines(const std::string &text);
 
 // Source-tree path of a fixture, relative to the project root.
 std::filesystem::path source_path(const std::string &relative);

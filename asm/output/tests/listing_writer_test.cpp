@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 
 using namespace kav_test;
 
@@ -12,14 +11,6 @@ namespace {
 
 std::string fixture(const std::string &name) {
     return std::string(KAV_SOURCE_DIR) + "/asm/output/tests/fixtures/" + name;
-}
-
-std::vector<std::string> split_lines(const std::string &text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 struct Assembly {

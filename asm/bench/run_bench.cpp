@@ -24,50 +24,14 @@
 #include <unistd.h>
 #include <vector>
 
+#include "code_program.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
+// The small program: 2,000 lines, the closing label included.
 constexpr int SMALL_PROGRAM_LINES = 2000;
-
-// Blocks of ten lines per label, the shape of the 6809 speed benchmark's program: indexed,
-// indirect and pc-relative operands, short and long branches, immediates and data.
-const char *const BLOCK_LINES[] = {
-    " lda %d,x\n", " ldb [%d,y]\n",  " leax L%d,pcr\n", " std ,u++\n", " cmpx #0x%04X\n",
-    " bne L%d\n",  " ldy L%d,pcr\n", " pshs a,b,x,y\n", " lbsr L%d\n", " .byte 1,2,3,%d\n",
-};
-
-int block_argument(int line_in_block, int label) {
-    switch (line_in_block) {
-    case 0: return (label * 37) % 300 - 150; // 5-, 8- and 16-bit offsets
-    case 1: return (label * 13) % 40;
-    case 2: return label + 1; // forward, pc-relative
-    case 4: return label & 0xFFFF;
-    case 5: return label; // backward, within reach
-    case 6: return label > 0 ? label - 1 : 0;
-    case 8: return label / 2; // long branch backward
-    case 9: return label & 0xFF;
-    default: return 0;
-    }
-}
-
-// `lines` lines in all; the last label closes the last forward reference.
-void write_code_program(const fs::path &path, int lines) {
-    std::ofstream out(path);
-    out << "; generated 6809 program\n .area _CODE\n";
-    int written = 2;
-    int label = 0;
-    char text[128];
-    for (; written < lines - 1; ++label) {
-        out << "L" << label << ": nop\n";
-        ++written;
-        for (int i = 0; i < 10 && written < lines - 1; ++i, ++written) {
-            std::snprintf(text, sizeof text, BLOCK_LINES[i], block_argument(i, label));
-            out << text;
-        }
-    }
-    out << "L" << label << ": rts\n";
-}
 
 struct RunFigures {
     double wall_ms = 0;
@@ -189,7 +153,7 @@ bool run_case(const Case &c, const Settings &s) {
 
 int main(int argc, char **argv) {
     if (argc == 3 && std::string(argv[1]) == "--write") {
-        write_code_program(argv[2], SMALL_PROGRAM_LINES);
+        write_code_program(argv[2], SMALL_PROGRAM_LINES - 1);
         return 0;
     }
     Settings s;
@@ -215,7 +179,7 @@ int main(int argc, char **argv) {
         cases.push_back({name, "-o"});
     }
     std::ofstream(dir / "empty.asm").close();
-    write_code_program(dir / "code2000.asm", SMALL_PROGRAM_LINES);
+    write_code_program(dir / "code2000.asm", SMALL_PROGRAM_LINES - 1);
     fs::current_path(dir);
 
     bool ok = true;

@@ -13,43 +13,9 @@
 #include <string>
 #include <sys/resource.h>
 
+#include "code_program.h"
+
 namespace {
-
-// One block of ten lines per label; branches stay within reach of the neighbouring labels.
-const char *const block_lines[] = {
-    " lda %d,x\n", " ldb [%d,y]\n",  " leax L%d,pcr\n", " std ,u++\n", " cmpx #0x%04X\n",
-    " bne L%d\n",  " ldy L%d,pcr\n", " pshs a,b,x,y\n", " lbsr L%d\n", " .byte 1,2,3,%d\n",
-};
-
-void write_program(const std::filesystem::path &path, int lines) {
-    std::ofstream out(path);
-    out << "; generated 6809 program\n .area _CODE\n";
-    int written = 2;
-    char buf[128];
-    int label = 0;
-    for (; written < lines; ++label) {
-        std::snprintf(buf, sizeof buf, "L%d: nop\n", label);
-        out << buf;
-        ++written;
-        for (int i = 0; i < 10 && written < lines; ++i, ++written) {
-            int arg = 0;
-            switch (i) {
-            case 0: arg = (label * 37) % 300 - 150; break; // 5-, 8- and 16-bit offsets
-            case 1: arg = (label * 13) % 40; break;
-            case 2: arg = label + 1; break; // forward, pc-relative
-            case 4: arg = label & 0xFFFF; break;
-            case 5: arg = label; break; // backward, within reach
-            case 6: arg = label > 0 ? label - 1 : 0; break;
-            case 8: arg = label / 2; break; // long branch backward
-            case 9: arg = label & 0xFF; break;
-            default: break;
-            }
-            std::snprintf(buf, sizeof buf, block_lines[i], arg);
-            out << buf;
-        }
-    }
-    out << "L" << label << ": rts\n"; // the last forward reference lands here
-}
 
 // Processor time used by finished child processes, in seconds.
 double children_cpu_seconds() {
@@ -63,14 +29,14 @@ double children_cpu_seconds() {
 
 int main(int argc, char **argv) {
     if (argc == 3 && std::string(argv[1]) == "--write") {
-        write_program(argv[2], 100000);
+        write_code_program(argv[2], 100000);
         return 0;
     }
     int lines = argc > 1 ? std::atoi(argv[1]) : 100000;
     int runs = argc > 2 ? std::atoi(argv[2]) : 5;
     std::filesystem::path dir = std::filesystem::temp_directory_path() / "kav_asm6809_speed";
     std::filesystem::create_directories(dir);
-    write_program(dir / "bench.asm", lines);
+    write_code_program(dir / "bench.asm", lines);
 
     std::string kavasm = std::filesystem::absolute(argc > 3 ? argv[3] : KAV_PROG_KAVASM).string();
     std::string command =

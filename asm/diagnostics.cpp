@@ -169,7 +169,7 @@ void report_line_diagnostics() {
                      printable(origin->macro).c_str());
 }
 
-void report_error_at(char letter, const char *file, unsigned line) {
+void report_error_at(char letter, ErrorAbout about, const char *file, unsigned line) {
     if (!as.diagnostics_gnu) {
         report_letter_at(letter, file, line);
         return;
@@ -177,8 +177,7 @@ void report_error_at(char letter, const char *file, unsigned line) {
     ++as.error_count;
     LineDiagnostic d;
     d.letter = letter;
-    if (letter == 'q')
-        d.about = ErrorAbout::definition_not_ended;
+    d.about = about;
     write_gnu_line(printable(format_text("%s:%u", file, line)), diagnostic_message(d), letter);
 }
 

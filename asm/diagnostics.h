@@ -15,8 +15,8 @@ std::string diagnostic_message(const LineDiagnostic &d);
 void report_line_diagnostics();
 
 // A report of `letter` at a place other than the current line, in the form chosen (see
-// report_letter_at).
-void report_error_at(char letter, const char *file, unsigned line);
+// report_letter_at); `about` gives the GNU form its words.
+void report_error_at(char letter, ErrorAbout about, const char *file, unsigned line);
 
 // A conditional left open at the end of the assembly: one line per open .if, at the line that
 // opened it; with none open (one .else too many), one line at the last line read.

@@ -465,7 +465,7 @@ void end_recording_cut_short() {
     as.cut_openers.push_back(r.opener_line);
     // Normally the opening line was given the error already (the previous pass found the cut).
     if (as.pass_index == 2 && !r.cut_reported)
-        report_error_at('q', r.opener_file, r.opener_line_number);
+        report_error_at('q', ErrorAbout::definition_not_ended, r.opener_file, r.opener_line_number);
     if (r.kind == MACRO_DEFINE && r.body)
         add_macro(std::move(r.body));
 }

@@ -3,28 +3,84 @@
 // sizes are the encoder's business.
 #include "operand_syntax.h"
 
+#include <array>
+
 #include "../errors.h"
 #include "../expr.h"
 #include "../lexer.h"
 
 namespace {
 
-int fold(int c) {
-    c &= 0x7F;
-    return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
+// What a byte of the source is to a register name: 0 when it ends one (the end of the line, a
+// blank, ',', ']' or ';'; a byte with bit 7 set never does), else the character it is compared
+// as, bit 7 cleared and folded to lower case. A 0x80 byte is part of a name but no register's
+// character: it reads as 0x80, which no entry holds.
+constexpr std::array<std::uint8_t, 256> make_register_chars() {
+    std::array<std::uint8_t, 256> chars{};
+    for (int byte = 0; byte < 256; ++byte) {
+        int c = byte & 0x7F;
+        if (c >= 'A' && c <= 'Z')
+            c += 'a' - 'A';
+        chars[static_cast<std::size_t>(byte)] = static_cast<std::uint8_t>(c == 0 ? 0x80 : c);
+    }
+    for (char c : {'\0', ' ', '\t', '\n', ',', ']', ';'})
+        chars[static_cast<unsigned char>(c)] = 0;
+    return chars;
+}
+constexpr std::array<std::uint8_t, 256> register_chars = make_register_chars();
+
+// The name at the read position (blanks skipped) as a register table would see it. No character
+// of any register name ends a name, so the only entry length that can match is the distance to
+// the first character that does: the name is packed once, up to there, and every table tried at
+// this position compares its entries with it as whole words. Operands are parsed several times
+// per pass and most tables are tried on most operands, so this is worth the care.
+struct RegisterToken {
+    std::size_t saved; // the read position before the blanks: restored when nothing matches
+    std::size_t end;   // the read position after the name
+    std::uint32_t key; // as pack_register_name packs it; 0 when no register name is this long
+};
+
+RegisterToken read_register_token() {
+    RegisterToken token{as.line_pos, 0, 0};
+    unget_char(skip_blanks());
+    const unsigned char *line = reinterpret_cast<const unsigned char *>(as.line_buffer.data());
+    const std::size_t size = as.line_buffer.size();
+    std::size_t pos = as.line_pos;
+    std::uint32_t key = 0;
+    std::uint32_t shift = 0;
+    // The scan stops at the line's NUL at the latest; the bound on pos is only a safeguard.
+    for (std::uint32_t c; pos < size && (c = register_chars[line[pos]]) != 0 && shift < 32;
+         ++pos, shift += 8)
+        key |= c << shift;
+    token.end = pos;
+    if (shift != 0 && shift < 32)
+        token.key = key | (shift / 8) << 24;
+    return token;
 }
 
-bool ends_register_name(char c) {
-    return c == '\0' || c == ' ' || c == '\t' || c == '\n' || c == ',' || c == ']' || c == ';';
+// match_register at the position `token` was read from.
+int match_register_token(const RegisterToken &token, const RegisterName *table) {
+    if (token.key != 0) {
+        for (; table->key != 0; ++table) {
+            if (table->key == token.key) {
+                as.line_pos = token.end;
+                as.index_postbyte |= table->code | POSTBYTE_INDEXED;
+                return table->code;
+            }
+        }
+    }
+    as.line_pos = token.saved;
+    return 0;
 }
 
 // After an expression and a comma: an index register, pcr or pc.
 void parse_register_after_offset(Expr &e) {
-    if (match_register(index_registers)) {
+    const RegisterToken token = read_register_token();
+    if (match_register_token(token, index_registers)) {
         e.mode = AM_OFFSET;
-    } else if (match_register(pcr_registers)) {
+    } else if (match_register_token(token, pcr_registers)) {
         e.mode = AM_PCR;
-    } else if (match_register(pc_registers)) {
+    } else if (match_register_token(token, pc_registers)) {
         e.mode = AM_PC_OFFSET;
     } else {
         raise_a(); // mode stays as it was
@@ -33,62 +89,21 @@ void parse_register_after_offset(Expr &e) {
 
 // After a leading comma: ,r  ,r++  ,--r  and (not in brackets) ,r+  ,-r
 void parse_register_after_comma() {
-    if (match_register(index_registers)) {
+    const RegisterToken token = read_register_token();
+    if (match_register_token(token, index_registers)) {
         as.index_postbyte |= 0x04;
-    } else if (!match_register(auto_step2_registers)) {
+    } else if (!match_register_token(token, auto_step2_registers)) {
         if (operand_bracketed())
             raise_a(); // the processor has no indirect single step
-        else if (!match_register(auto_step1_registers))
+        else if (!match_register_token(token, auto_step1_registers))
             raise_a();
     }
 }
 
 } // namespace
 
-bool match_register_name(const char *name) {
-    const char *line = as.line_buffer.data();
-    std::size_t pos = as.line_pos;
-    while (pos < as.line_buffer.size() && line[pos] != '\0' && *name != '\0' &&
-           fold(line[pos]) == fold(*name)) {
-        ++pos;
-        ++name;
-    }
-    if (*name != '\0')
-        return false;
-    char next = pos < as.line_buffer.size() ? line[pos] : '\0';
-    if (!ends_register_name(next))
-        return false;
-    as.line_pos = pos;
-    return true;
-}
-
 int match_register(const RegisterName *table) {
-    std::size_t saved = as.line_pos;
-    unget_char(skip_blanks());
-    // Operands are parsed several times per pass, and most tables are tried on most operands:
-    // an entry whose first letter differs is passed over at once. The rest is compared as
-    // match_register_name compares it: the same characters, then one that ends a name.
-    const char *line = as.line_buffer.data();
-    const std::size_t size = as.line_buffer.size();
-    const std::size_t start = as.line_pos;
-    const int first = start < size ? fold(line[start]) : 0;
-    for (; table->name[0] != '\0'; ++table) {
-        if (table->name[0] != first)
-            continue;
-        const char *rest = table->name + 1;
-        std::size_t end = start + 1;
-        while (*rest != '\0' && end < size && line[end] != '\0' && fold(line[end]) == *rest) {
-            ++rest;
-            ++end;
-        }
-        if (*rest != '\0' || !ends_register_name(end < size ? line[end] : '\0'))
-            continue;
-        as.line_pos = end;
-        as.index_postbyte |= table->code | POSTBYTE_INDEXED;
-        return table->code;
-    }
-    as.line_pos = saved;
-    return 0;
+    return match_register_token(read_register_token(), table);
 }
 
 bool expect_comma() {

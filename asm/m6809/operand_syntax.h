@@ -25,9 +25,6 @@ inline constexpr std::uint16_t POSTBYTE_INDIRECT = 0x10;
 
 inline bool operand_bracketed() { return (as.index_postbyte & POSTBYTE_INDIRECT) != 0; }
 
-// Whether the source at the read position spells `name` (letter case ignored) followed by the
-// end of the line, a blank, ',', ']' or ';'. On a match the read position moves past it.
-bool match_register_name(const char *name);
 // The code of the first entry of `table` found at the read position (blanks skipped), ORed
 // with 0x80 into as.index_postbyte; 0 and the read position unchanged when none matches.
 int match_register(const RegisterName *table);

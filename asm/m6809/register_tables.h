@@ -6,12 +6,28 @@
 
 #include <cstdint>
 
+// A register name of one to three characters packed into one word: its characters from the
+// lowest byte up and its length in the top byte; 0 for the empty name and for longer ones. The
+// operand parser packs the name it finds in the source the same way, so that a table entry is
+// compared with one integer comparison.
+constexpr std::uint32_t pack_register_name(const char *name) {
+    std::uint32_t key = 0;
+    std::uint32_t length = 0;
+    for (; name[length] != '\0'; ++length) {
+        if (length == 3)
+            return 0;
+        key |= static_cast<std::uint32_t>(static_cast<unsigned char>(name[length])) << (8 * length);
+    }
+    return key | (length << 24);
+}
+
 // The tables below are laid out by hand, column under column.
 // clang-format off
 
 struct RegisterName {
     const char *name; // lower case; matched without regard to case
     std::uint16_t code;
+    std::uint32_t key = pack_register_name(name); // 0 on the entry that ends a table
 };
 
 // a,r  b,r  d,r

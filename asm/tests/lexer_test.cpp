@@ -101,6 +101,16 @@ TEST(Lexer, RegisterNames) {
         {"c", u_stack_registers, 0, 0},
         {"b,x", acc_offset_registers, 0x05, 1},
         {"bx", acc_offset_registers, 0, 0},
+        // Names that start like a register, and names as long as the longest one or longer.
+        {"xx,y", index_registers, 0, 0},
+        {"a1,x", acc_offset_registers, 0, 0},
+        {"\xE1\t,x", acc_offset_registers, 0x06, 1},
+        {"pcrel", pcr_registers, 0, 0},
+        {"pcrel", pc_registers, 0, 0},
+        {"x++", auto_step1_registers, 0, 0},
+        {"x+++", auto_step2_registers, 0, 0},
+        {"\t--y\t", auto_step2_registers, 0x123, 4},
+        {"dpa", transfer_registers, 0, 0},
     };
     for (const RegisterCase &c : cases) {
         load_line(c.text);
@@ -109,6 +119,16 @@ TEST(Lexer, RegisterNames) {
         EXPECT_EQ(as.line_pos, c.end) << c.text;
         EXPECT_EQ(as.index_postbyte, c.code == 0 ? 0 : (c.code | POSTBYTE_INDEXED)) << c.text;
     }
+
+    // At the end of a full line buffer: the line ends the name, whatever the buffer holds after.
+    load_line(std::string(LINE_BUFFER_SIZE - 4, ' ') + "pcr");
+    EXPECT_EQ(match_register(pcr_registers), 0x0C);
+    EXPECT_EQ(as.line_pos, LINE_BUFFER_SIZE - 1);
+    load_line(std::string(LINE_BUFFER_SIZE - 3, ' ') + "pcr"); // cut to "pc"
+    EXPECT_EQ(match_register(pcr_registers), 0);
+    EXPECT_EQ(as.line_pos, 0u);
+    EXPECT_EQ(match_register(pc_registers), 0x0C);
+    EXPECT_EQ(as.line_pos, LINE_BUFFER_SIZE - 1);
 }
 
 struct QuotedCase {

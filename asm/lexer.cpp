@@ -1,18 +1,39 @@
 #include "lexer.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "char_class.h"
 #include "errors.h"
 
 namespace {
 
+// Copies `count` bytes of the line with bit 7 cleared, as get_char reads them. Most names are
+// short: when 16 bytes can be read from the line and written to the name, they are moved as two
+// words, whatever follows the name (the characters past `count` are not part of it).
+void copy_name_chars(char *to, std::size_t room, const unsigned char *from, std::size_t available,
+                     std::size_t count) {
+    constexpr std::uint64_t LOW_SEVEN = 0x7F7F7F7F7F7F7F7Full;
+    if (count <= 16 && available >= 16 && room >= 16) {
+        std::uint64_t words[2];
+        std::memcpy(words, from, 16);
+        words[0] &= LOW_SEVEN;
+        words[1] &= LOW_SEVEN;
+        std::memcpy(to, words, 16);
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        to[i] = static_cast<char>(from[i] & 0x7F);
+}
+
 // Reads a name with the characters of `accept`; see read_name. Names are most of what the
 // assembler reads, so the line is scanned here directly: a byte is taken while its class (by
 // its low 7 bits, as get_char reads it) is accepted, which stops at the line's NUL (at the
 // latest the one that ends the line buffer) and at a 0x80 byte, since the class of 0 is never
-// accepted. The character that ends the name is then read and put back with get_char and
-// unget_char, so that the read position ends exactly where those steps leave it.
+// accepted. The name's end is found first and its characters are then copied in one piece. A
+// 0x80 byte that ends the name is stepped over, as get_char steps over it and unget_char does
+// not step back over the 0 it reads as.
 void read_chars(NameText &name, int first, std::uint8_t accept) {
     int c = first;
     if (c < 0) {
@@ -20,18 +41,19 @@ void read_chars(NameText &name, int first, std::uint8_t accept) {
         if (!(class_of(c) & CC_LETTER))
             raise_q();
     }
-    std::size_t count = 0;
-    name.chars[count++] = static_cast<char>(c);
+    name.chars[0] = static_cast<char>(c);
     const unsigned char *line = reinterpret_cast<const unsigned char *>(as.line_buffer.data());
-    std::size_t pos = as.line_pos;
-    while (class_of(line[pos]) & accept) {
-        if (count < NAME_MAX_CHARS)
-            name.chars[count++] = static_cast<char>(line[pos] & 0x7F);
+    const std::size_t begin = as.line_pos;
+    std::size_t pos = begin;
+    while (class_of(line[pos]) & accept)
         ++pos;
-    }
-    name.length = count;
-    as.line_pos = pos;
-    unget_char(get_char());
+    std::size_t kept = pos - begin;
+    if (kept > NAME_MAX_CHARS - 1)
+        kept = NAME_MAX_CHARS - 1;
+    copy_name_chars(name.chars.data() + 1, NAME_MAX_CHARS - 1, line + begin,
+                    as.line_buffer.size() - begin, kept);
+    name.length = kept + 1;
+    as.line_pos = line[pos] == 0x80 ? pos + 1 : pos;
 }
 
 } // namespace

@@ -62,6 +62,33 @@ TEST(Lexer, NamesKeepSeventyNineCharacters) {
     load_line("my-mod+x y");
     read_word(name);
     EXPECT_EQ(name, "my-mod+x");
+
+    // Bit 7 is dropped from every character; a 0x80 byte ends a name and is stepped over; a
+    // name ends with the line however near the buffer's end it is.
+    struct NameCase {
+        std::string text;
+        std::string name;
+        std::size_t end;
+    };
+    const std::string tail(LINE_BUFFER_SIZE - 4, ' ');
+    const NameCase cases[] = {
+        {"l\xE4"
+         "bel2\xB0 ",
+         "ldbel20", 7},
+        {"a\x80"
+         "b",
+         "a", 2},
+        {"abcdefghijklmnop+", "abcdefghijklmnop", 16},
+        {"abcdefghijklmnopq+", "abcdefghijklmnopq", 17},
+        {tail + "abc", "abc", LINE_BUFFER_SIZE - 1},
+        {tail + "abcdef", "abc", LINE_BUFFER_SIZE - 1},
+    };
+    for (const NameCase &c : cases) {
+        load_line(c.text);
+        read_name(name);
+        EXPECT_EQ(name, c.name) << c.text;
+        EXPECT_EQ(as.line_pos, c.end) << c.text;
+    }
 }
 
 struct RegisterCase {

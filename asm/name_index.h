@@ -7,6 +7,7 @@
 // index (the string pool).
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -121,22 +122,50 @@ template <class T> struct ShortNameIndex {
     }
 
 private:
+    // The name's bytes in two zero-filled words, the first byte lowest. Loaded in at most two
+    // overlapping pieces of the width the length allows, never reading outside the name: no loop
+    // over its characters and no copy through memory.
     static Slot packed(std::string_view key, bool fold) {
-        // Copied whole, then folded over all 16 bytes: a loop of fixed length without early
-        // exits, which the compiler turns into a few vector instructions (the zero fill past
-        // the name is not a capital and stays zero).
-        unsigned char bytes[MAX_CHARS] = {};
-        const std::size_t length = key.size() < MAX_CHARS ? key.size() : MAX_CHARS;
-        if (length != 0) // an empty view may have no data at all
-            std::memcpy(bytes, key.data(), length);
-        if (fold)
-            for (unsigned char &c : bytes)
-                c = c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c;
+        static_assert(std::endian::native == std::endian::little);
+        const char *p = key.data();
+        const std::size_t n = key.size() < MAX_CHARS ? key.size() : MAX_CHARS;
         Slot s;
-        std::memcpy(&s.low, bytes, 8);
-        std::memcpy(&s.high, bytes + 8, 8);
+        if (n >= 8) {
+            std::memcpy(&s.low, p, 8);
+            if (n > 8) {
+                std::uint64_t last;
+                std::memcpy(&last, p + n - 8, 8);
+                s.high = last >> (8 * (16 - n));
+            }
+        } else if (n >= 4) {
+            std::uint32_t first;
+            std::uint32_t last;
+            std::memcpy(&first, p, 4);
+            std::memcpy(&last, p + n - 4, 4);
+            s.low = first | static_cast<std::uint64_t>(last) << (8 * (n - 4));
+        } else if (n > 0) {
+            s.low =
+                static_cast<std::uint64_t>(static_cast<unsigned char>(p[0])) |
+                static_cast<std::uint64_t>(static_cast<unsigned char>(p[n / 2])) << (8 * (n / 2)) |
+                static_cast<std::uint64_t>(static_cast<unsigned char>(p[n - 1])) << (8 * (n - 1));
+        }
+        if (fold) {
+            s.low = folded(s.low);
+            s.high = folded(s.high);
+        }
         s.length = key.size();
         return s;
+    }
+
+    // A-Z to a-z in all eight bytes at once; every other byte, bit 7 set or not, unchanged. Each
+    // byte's low seven bits plus a constant stays below 0x100, so no carry crosses bytes.
+    static std::uint64_t folded(std::uint64_t word) {
+        constexpr std::uint64_t ONES = 0x0101010101010101ull;
+        const std::uint64_t low_seven = word & (0x7F * ONES);
+        const std::uint64_t above_z = low_seven + (0x7F - 'Z') * ONES; // bit 7: above 'Z'
+        const std::uint64_t from_a = low_seven + (0x80 - 'A') * ONES;  // bit 7: 'A' or above
+        const std::uint64_t capital = (from_a & ~above_z & ~word) & (0x80 * ONES);
+        return word | (capital >> 2);
     }
 
     static std::size_t hash_of(const Slot &s) {

@@ -86,4 +86,38 @@ TEST(Tables, NameIndexThroughGrowth) {
     EXPECT_EQ(index.find("sym_1"), &again);
 }
 
+// Short names of every length the index holds, each a prefix of the next: a name is found in
+// any case when folding, and a change of any one character, of its case without folding, to
+// the byte with bit 7 set, to a neighbour of A or Z, or of the length, finds nothing.
+TEST(Tables, ShortNameIndexEveryLength) {
+    const std::string letters = "abcdefghijklmnop";
+    std::vector<int> records(17);
+    ShortNameIndex<int> index;
+    for (std::size_t n = 1; n <= 16; ++n)
+        index.insert(letters.substr(0, n), &records[n]);
+    int brackets = 0;
+    index.insert("`{", &brackets);
+    for (std::size_t n = 1; n <= 16; ++n) {
+        const std::string name = letters.substr(0, n);
+        std::string upper = name;
+        for (char &c : upper)
+            c = static_cast<char>(c - 32);
+        EXPECT_EQ(index.find(name), &records[n]) << name;
+        EXPECT_EQ(index.find(upper, true), &records[n]) << upper;
+        EXPECT_EQ(index.find(upper), nullptr) << upper;
+        EXPECT_EQ(index.find(name + std::string(1, '\0'), true), nullptr) << name;
+        for (std::size_t i = 0; i < n; ++i) {
+            for (char changed : {'z', '\x7F', static_cast<char>(upper[i] | 0x80)}) {
+                std::string other = name;
+                other[i] = changed;
+                EXPECT_EQ(index.find(other, true), nullptr) << name << " at " << i;
+            }
+        }
+    }
+    EXPECT_EQ(index.find("`{", true), &brackets);
+    EXPECT_EQ(index.find("@[", true), nullptr);
+    EXPECT_EQ(index.find("@{", true), nullptr);
+    EXPECT_EQ(index.find("`[", true), nullptr);
+}
+
 } // namespace

@@ -38,7 +38,7 @@ inline void end_finished_expansions() {
     if (as.expansion_depth == 0)
         return;
     const Expansion &e = as.expansions[as.expansion_depth - 1];
-    if (!e.exited && e.next_line < e.macro->body.size() && as.expanded_lines < expanded_lines_limit)
+    if (!e.exited && e.next_line < e.line_count && as.expanded_lines < expanded_lines_limit)
         return;
     retire_finished_expansions();
 }

@@ -307,7 +307,7 @@ struct Expansion {
     std::size_t item = 0;
     std::int32_t repeats_left = 0; // repetitions after the current one
     std::size_t next_line = 0;
-    std::size_t line_count = 0; // of the body
+    std::size_t line_count = 0; // of the body, or up to next_line after .mexit
     int include_depth = -1;     // include level it was called at
     bool exited = false;    // .mexit
     // What the caller had, restored when the expansion ends.
@@ -445,6 +445,9 @@ struct AsmState {
     Recording recording;
     std::vector<Expansion> expansions; // open ones below expansion_depth, the innermost last;
     std::size_t expansion_depth = 0;   // the slots above are kept for their buffers
+    // Set when the innermost expansion may have ended with the line (its last line was given, a
+    // .mexit, an expansion opened, the limit of lines reached); cleared when that is looked at.
+    bool expansion_may_end = false;
     std::deque<Symbol> expansion_scopes;
     std::size_t expansion_serial = 0;
     std::uint32_t expanded_lines = 0; // lines expanded in this pass

@@ -43,6 +43,8 @@ void restore_caller(const Expansion &e) {
 // argument of its parameter.
 void start_repetition(Expansion &e) {
     e.next_line = 0;
+    if (e.line_count == 0)
+        as.expansion_may_end = true;
     clear_conditionals();
     as.temp_scope = fresh_scope();
     if (e.item < e.items.size()) {
@@ -62,7 +64,7 @@ void close_conditionals(const Expansion &e) {
         note_error('i', ErrorSubject{ErrorAbout::expansion_conditional_open});
 }
 
-bool used_up(const Expansion &e) { return e.exited || e.next_line >= e.line_count; }
+bool used_up(const Expansion &e) { return e.next_line >= e.line_count; }
 
 Expansion &innermost() { return as.expansions[as.expansion_depth - 1]; }
 
@@ -100,8 +102,9 @@ bool put_text(char *out, std::size_t &length, const char *text, std::size_t coun
 }
 
 // The line of a body whose expansion may not fit: joined piece by piece with every length
-// checked.
-std::size_t build_line_with_cut(const BodyLine &line, const Expansion &e, bool &whole) {
+// checked. Kept out of the common path, which then needs fewer registers saved.
+[[gnu::noinline]] std::size_t build_line_with_cut(const BodyLine &line, const Expansion &e,
+                                                  bool &whole) {
     const Macro &m = *e.macro;
     char *out = as.line_buffer.data();
     std::size_t length = 0;
@@ -165,6 +168,8 @@ void deliver_line(Expansion &e) {
     as.line_expanded = true;
     as.line_rest = LINE_REST_NONE;
     ++as.expanded_lines;
+    if (e.next_line == e.line_count || as.expanded_lines >= expanded_lines_limit)
+        as.expansion_may_end = true;
 }
 
 } // namespace
@@ -172,6 +177,7 @@ void deliver_line(Expansion &e) {
 void reset_expansions() {
     while (as.expansion_depth > 0)
         close_innermost();
+    as.expansion_may_end = false;
     as.expansion_serial = 0;
     as.expanded_lines = 0;
 }
@@ -220,6 +226,7 @@ bool take_expanded_line() {
 }
 
 void retire_finished_expansions() {
+    as.expansion_may_end = false;
     if (as.expanded_lines >= expanded_lines_limit && as.expansion_depth > 0) {
         // Runaway expansion: everything open ends here.
         while (as.expansion_depth > 0)
@@ -239,7 +246,10 @@ void retire_finished_expansions() {
 bool exit_innermost_expansion() {
     if (as.expansion_depth == 0)
         return false;
-    innermost().exited = true;
+    Expansion &e = innermost();
+    e.exited = true;
+    e.line_count = e.next_line; // no line of it comes after
+    as.expansion_may_end = true;
     return true;
 }
 

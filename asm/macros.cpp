@@ -19,6 +19,22 @@
 
 namespace {
 
+// The macro found last (programs call the same few macros again and again): a name that
+// matches it needs no look-up. Definitions start afresh every pass, and so does this.
+const Macro *last_found = nullptr;
+
+// The name of a macro (a NUL-ended string in the pool) and a name read from a line, compared
+// without regard to case.
+bool same_name_folded(const char *known, std::string_view name) {
+    for (char c : name) {
+        if (*known == '\0' || fold(static_cast<unsigned char>(*known)) !=
+                                   fold(static_cast<unsigned char>(c)))
+            return false;
+        ++known;
+    }
+    return *known == '\0';
+}
+
 std::string macro_key(std::string_view name) {
     std::string key(name);
     for (char &c : key)
@@ -403,17 +419,19 @@ bool read_plain_arguments(std::vector<ArgSpan> &spans) {
 // its argument, or none.
 void take_arguments(Expansion &e, std::size_t params) {
     e.arg_count = static_cast<int>(e.args.size());
+    e.longest_arg = 0;
     if (!e.args.empty()) {
         const std::size_t first = e.args.front().start;
         const std::size_t end = e.args.back().start + e.args.back().length;
         std::memcpy(e.arg_text.data(), as.line_buffer.data() + first, end - first);
-        for (ArgSpan &a : e.args)
+        const std::size_t kept = std::min(e.args.size(), params);
+        for (std::size_t k = 0; k < kept; ++k) {
+            ArgSpan &a = e.args[k];
             a.start = static_cast<std::uint16_t>(a.start - first);
+            e.longest_arg = std::max<std::int32_t>(e.longest_arg, a.length);
+        }
     }
     e.args.resize(params);
-    e.longest_arg = 0;
-    for (const ArgSpan &a : e.args)
-        e.longest_arg = std::max<std::int32_t>(e.longest_arg, a.length);
 }
 
 void define_macro() {
@@ -516,6 +534,7 @@ void end_definition() {
 } // namespace
 
 void reset_macros() {
+    last_found = nullptr;
     as.macro_index.clear();
     as.macro_store.clear();
     as.recording = Recording{};
@@ -577,6 +596,8 @@ void end_recording_cut_short() {
 const Macro *find_macro(std::string_view name) {
     if (as.macro_index.empty())
         return nullptr;
+    if (last_found && same_name_folded(last_found->name, name))
+        return last_found;
     // Every statement whose name is no mnemonic looks here: the folded name is built on the
     // stack (names are read at most NAME_MAX_CHARS long), so that a look-up copies little.
     std::array<char, NAME_MAX_CHARS> folded;
@@ -584,7 +605,10 @@ const Macro *find_macro(std::string_view name) {
         return as.macro_index.find(macro_key(name));
     for (std::size_t i = 0; i < name.size(); ++i)
         folded[i] = fold(static_cast<unsigned char>(name[i]));
-    return as.macro_index.find(std::string_view(folded.data(), name.size()));
+    const Macro *m = as.macro_index.find(std::string_view(folded.data(), name.size()));
+    if (m)
+        last_found = m;
+    return m;
 }
 
 void call_macro(const Macro &m) {

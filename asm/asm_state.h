@@ -309,7 +309,7 @@ struct Expansion {
     std::size_t next_line = 0;
     std::size_t line_count = 0; // of the body, or up to next_line after .mexit
     int include_depth = -1;     // include level it was called at
-    bool exited = false;    // .mexit
+    bool exited = false;        // .mexit
     // What the caller had, restored when the expansion ends.
     Symbol *caller_scope = nullptr;
     std::int16_t caller_skip_depth = 0;

@@ -27,8 +27,8 @@ const Macro *last_found = nullptr;
 // without regard to case.
 bool same_name_folded(const char *known, std::string_view name) {
     for (char c : name) {
-        if (*known == '\0' || fold(static_cast<unsigned char>(*known)) !=
-                                   fold(static_cast<unsigned char>(c)))
+        if (*known == '\0' ||
+            fold(static_cast<unsigned char>(*known)) != fold(static_cast<unsigned char>(c)))
             return false;
         ++known;
     }

@@ -239,22 +239,36 @@ struct LineOrigin {
     unsigned line = 0;
 };
 
+// A body line is a run of pieces, each a text as written (at most COPY_PADDING bytes) followed
+// by the argument of a parameter (or by nothing).
 struct BodyPiece {
-    std::uint16_t start = 0; // in the line's text
+    std::size_t start = 0; // of the text, in the body's `text`
     std::uint16_t length = 0;
-    std::int16_t param = -1; // the parameter standing here; -1: text as written
+    std::int16_t param = -1; // the parameter standing after the text; -1: none
 };
 
 struct BodyLine {
-    std::string text;              // as written
-    std::vector<BodyPiece> pieces; // the whole text in pieces; empty when it names no parameter
+    std::size_t first_piece = 0; // in the body's `pieces`
+    std::int32_t piece_count = 0;
+    // The longest argument (at most COPY_PADDING) with which the expanded line surely fits in
+    // the line buffer with COPY_PADDING bytes to spare (any, when no parameter stands in it;
+    // -1: none).
+    std::int32_t fits_arguments_up_to = 0;
     LineOrigin origin;
 };
+
+// Bytes readable past the end of any text an expansion copies from (a body's text, the
+// arguments), so that a short piece is copied in one fixed-size move.
+inline constexpr std::size_t COPY_PADDING = 16;
 
 struct Macro {
     const char *name = ""; // the macro's name, or ".rept", ".irp", ".irpc" for a block
     std::vector<std::string> params;
     std::vector<BodyLine> body;
+    std::vector<BodyPiece> pieces;
+    // The texts of every body line one after the other; COPY_PADDING bytes follow once the body
+    // is ended, before it is ever expanded.
+    std::string text;
 };
 
 // A definition or block being recorded: its lines are stored, not assembled, up to its .endm.
@@ -272,22 +286,30 @@ struct Recording {
     unsigned opener_line_number = 0;
 };
 
+struct ArgSpan {
+    std::uint16_t start = 0;
+    std::uint16_t length = 0;
+};
+
 // An open expansion: a macro call or a block, repeated for each of its repetitions.
 struct Expansion {
     const Macro *macro = nullptr;
     std::unique_ptr<Macro> block; // a block's body lives as long as its expansion
     bool is_call = false;         // a macro call (not a block): .narg counts its arguments
-    // The arguments, one after the other in one text (k-th: up to arg_ends[k]), so that a call
-    // allocates nothing once its slot has room.
-    std::string arg_text;
-    std::vector<std::uint16_t> arg_ends;
-    int arg_count = 0;              // arguments written in the call
+    // The arguments, taken from the call line (or a block's item) into one text, and where each
+    // parameter's stands in it (a parameter without an argument has none): a call allocates
+    // nothing once its slot has room.
+    std::array<char, LINE_BUFFER_SIZE + COPY_PADDING> arg_text{};
+    std::vector<ArgSpan> args; // one per parameter
+    int arg_count = 0;         // arguments written in the call
+    std::int32_t longest_arg = 0;
     std::vector<std::string> items; // .irp, .irpc: the argument of each repetition
     std::size_t item = 0;
     std::int32_t repeats_left = 0; // repetitions after the current one
     std::size_t next_line = 0;
-    int include_depth = -1; // include level it was called at
-    bool exited = false;    // .mexit
+    std::size_t line_count = 0; // of the body, or up to next_line after .mexit
+    int include_depth = -1;     // include level it was called at
+    bool exited = false;        // .mexit
     // What the caller had, restored when the expansion ends.
     Symbol *caller_scope = nullptr;
     std::int16_t caller_skip_depth = 0;
@@ -423,6 +445,9 @@ struct AsmState {
     Recording recording;
     std::vector<Expansion> expansions; // open ones below expansion_depth, the innermost last;
     std::size_t expansion_depth = 0;   // the slots above are kept for their buffers
+    // Set when the innermost expansion may have ended with the line (its last line was given, a
+    // .mexit, an expansion opened, the limit of lines reached); cleared when that is looked at.
+    bool expansion_may_end = false;
     std::deque<Symbol> expansion_scopes;
     std::size_t expansion_serial = 0;
     std::uint32_t expanded_lines = 0; // lines expanded in this pass

@@ -1,5 +1,6 @@
 #include "expansions.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "errors.h"
@@ -42,11 +43,17 @@ void restore_caller(const Expansion &e) {
 // argument of its parameter.
 void start_repetition(Expansion &e) {
     e.next_line = 0;
+    if (e.line_count == 0)
+        as.expansion_may_end = true;
     clear_conditionals();
     as.temp_scope = fresh_scope();
     if (e.item < e.items.size()) {
-        e.arg_text = e.items[e.item];
-        e.arg_ends.assign(1, static_cast<std::uint16_t>(e.arg_text.size()));
+        // An item was read from one line, so it fits.
+        const std::string &item = e.items[e.item];
+        const std::size_t length = std::min(item.size(), LINE_BUFFER_SIZE);
+        std::memcpy(e.arg_text.data(), item.data(), length);
+        e.args.assign(1, ArgSpan{0, static_cast<std::uint16_t>(length)});
+        e.longest_arg = static_cast<std::int32_t>(length);
     }
 }
 
@@ -57,7 +64,7 @@ void close_conditionals(const Expansion &e) {
         note_error('i', ErrorSubject{ErrorAbout::expansion_conditional_open});
 }
 
-bool used_up(const Expansion &e) { return e.exited || e.next_line >= e.macro->body.size(); }
+bool used_up(const Expansion &e) { return e.next_line >= e.line_count; }
 
 Expansion &innermost() { return as.expansions[as.expansion_depth - 1]; }
 
@@ -82,38 +89,87 @@ bool retire_innermost() {
     return false;
 }
 
-// Joins the pieces of a body line with the arguments into the line buffer, cut at 255
-// characters; false when it had to be cut. A line without parameters is copied whole: it was
-// read into the line buffer once, so it fits.
-bool build_line(const BodyLine &line, const Expansion &e) {
+// Puts `count` characters of `text` at `length` in the line, cut at 255 characters; false when
+// it had to be cut.
+bool put_text(char *out, std::size_t &length, const char *text, std::size_t count) {
+    const std::size_t room = LINE_BUFFER_SIZE - 1 - length;
+    const bool whole = count <= room;
+    if (!whole)
+        count = room;
+    std::memcpy(out + length, text, count);
+    length += count;
+    return whole;
+}
+
+// The line of a body whose expansion may not fit: joined piece by piece with every length
+// checked. Kept out of the common path, which then needs fewer registers saved.
+[[gnu::noinline]] std::size_t build_line_with_cut(const BodyLine &line, const Expansion &e,
+                                                  bool &whole) {
+    const Macro &m = *e.macro;
     char *out = as.line_buffer.data();
-    if (line.pieces.empty()) {
-        std::memcpy(out, line.text.c_str(), line.text.size() + 1);
-        return true;
-    }
-    const std::size_t room = LINE_BUFFER_SIZE - 1;
     std::size_t length = 0;
-    bool whole = true;
-    for (const BodyPiece &piece : line.pieces) {
-        const char *text = line.text.data() + piece.start;
-        std::size_t count = piece.length;
-        if (piece.param >= 0) {
-            // A parameter without an argument is replaced by nothing.
-            const std::size_t k = static_cast<std::size_t>(piece.param);
-            const std::size_t start = k == 0 || k > e.arg_ends.size() ? 0 : e.arg_ends[k - 1];
-            const std::size_t end = k < e.arg_ends.size() ? e.arg_ends[k] : start;
-            text = e.arg_text.data() + start;
-            count = end - start;
+    whole = true;
+    const BodyPiece *piece = m.pieces.data() + line.first_piece;
+    for (std::int32_t n = line.piece_count; n > 0; --n, ++piece) {
+        whole &= put_text(out, length, m.text.data() + piece->start, piece->length);
+        const std::size_t k = static_cast<std::size_t>(piece->param);
+        if (k < e.args.size()) {
+            const ArgSpan &a = e.args[k];
+            whole &= put_text(out, length, e.arg_text.data() + a.start, a.length);
         }
-        if (count > room - length) {
-            count = room - length;
-            whole = false;
-        }
-        std::memcpy(out + length, text, count);
-        length += count;
     }
     out[length] = '\0';
-    return whole;
+    return length;
+}
+
+// Joins the pieces of a body line with the arguments into the line buffer, known to fit from
+// the line's length and the longest argument: no check per piece. Pieces and arguments are at
+// most COPY_PADDING bytes, moved at once: their sources can be read that far (body texts and
+// argument texts are padded), and what lands past the text in the line is overwritten by what
+// follows, or lies past the line's end, within the room the line was found to have.
+std::size_t build_fitting_line(const BodyLine &line, const Expansion &e) {
+    const Macro &m = *e.macro;
+    const char *text = m.text.data();
+    const ArgSpan *args = e.args.data();
+    const std::size_t arg_count = e.args.size();
+    char *out = as.line_buffer.data();
+    std::size_t length = 0;
+    const BodyPiece *piece = m.pieces.data() + line.first_piece;
+    for (std::int32_t n = line.piece_count; n > 0; --n, ++piece) {
+        std::memcpy(out + length, text + piece->start, COPY_PADDING);
+        length += piece->length;
+        // A parameter without an argument is replaced by nothing.
+        const std::size_t k = static_cast<std::size_t>(piece->param);
+        if (k < arg_count) {
+            std::memcpy(out + length, e.arg_text.data() + args[k].start, COPY_PADDING);
+            length += args[k].length;
+        }
+    }
+    out[length] = '\0';
+    return length;
+}
+
+// Puts the next line of the expansion into the line buffer, cut at 255 characters.
+void deliver_line(Expansion &e) {
+    const BodyLine &line = e.macro->body[e.next_line++];
+    std::size_t length;
+    if (e.longest_arg <= line.fits_arguments_up_to) {
+        length = build_fitting_line(line, e);
+    } else {
+        bool whole;
+        length = build_line_with_cut(line, e, whole);
+        if (!whole)
+            note_error('s');
+    }
+    // The raw copy only serves the listing.
+    if (as.pass_index == 2 && as.listing_file)
+        std::memcpy(as.raw_line.data(), as.line_buffer.data(), length + 1);
+    as.line_origin = line.origin;
+    as.line_expanded = true;
+    as.line_rest = LINE_REST_NONE;
+    ++as.expanded_lines;
+    if (e.next_line == e.line_count || as.expanded_lines >= expanded_lines_limit)
+        as.expansion_may_end = true;
 }
 
 } // namespace
@@ -121,6 +177,7 @@ bool build_line(const BodyLine &line, const Expansion &e) {
 void reset_expansions() {
     while (as.expansion_depth > 0)
         close_innermost();
+    as.expansion_may_end = false;
     as.expansion_serial = 0;
     as.expanded_lines = 0;
 }
@@ -134,8 +191,7 @@ Expansion *new_expansion() {
     e.macro = nullptr;
     e.block.reset();
     e.is_call = false;
-    e.arg_text.clear();
-    e.arg_ends.clear();
+    e.args.clear();
     e.arg_count = 0;
     e.items.clear();
     e.item = 0;
@@ -146,6 +202,7 @@ Expansion *new_expansion() {
 
 void start_expansion() {
     Expansion &e = as.expansions[as.expansion_depth++];
+    e.line_count = e.macro->body.size();
     e.include_depth = as.include_depth;
     e.caller_scope = as.temp_scope;
     set_aside_conditionals(e);
@@ -162,23 +219,14 @@ bool take_expanded_line() {
             retire_innermost();
             continue;
         }
-        const BodyLine &line = e.macro->body[e.next_line++];
-        if (!build_line(line, e))
-            note_error('s');
-        // The raw copy only serves the listing.
-        if (as.pass_index == 2 && as.listing_file)
-            std::memcpy(as.raw_line.data(), as.line_buffer.data(),
-                        std::strlen(as.line_buffer.data()) + 1);
-        as.line_origin = line.origin;
-        as.line_expanded = true;
-        as.line_rest = LINE_REST_NONE;
-        ++as.expanded_lines;
+        deliver_line(e);
         return true;
     }
     return false;
 }
 
 void retire_finished_expansions() {
+    as.expansion_may_end = false;
     if (as.expanded_lines >= expanded_lines_limit && as.expansion_depth > 0) {
         // Runaway expansion: everything open ends here.
         while (as.expansion_depth > 0)
@@ -198,7 +246,10 @@ void retire_finished_expansions() {
 bool exit_innermost_expansion() {
     if (as.expansion_depth == 0)
         return false;
-    innermost().exited = true;
+    Expansion &e = innermost();
+    e.exited = true;
+    e.line_count = e.next_line; // no line of it comes after
+    as.expansion_may_end = true;
     return true;
 }
 

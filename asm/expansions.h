@@ -35,12 +35,8 @@ bool take_expanded_line();
 void retire_finished_expansions();
 // The same, with the common case (an expansion with lines left) decided here, after every line.
 inline void end_finished_expansions() {
-    if (as.expansion_depth == 0)
-        return;
-    const Expansion &e = as.expansions[as.expansion_depth - 1];
-    if (!e.exited && e.next_line < e.macro->body.size() && as.expanded_lines < expanded_lines_limit)
-        return;
-    retire_finished_expansions();
+    if (as.expansion_may_end)
+        retire_finished_expansions();
 }
 
 // .mexit: false when no expansion is open.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -17,6 +18,22 @@
 #include "tables.h"
 
 namespace {
+
+// The macro found last (programs call the same few macros again and again): a name that
+// matches it needs no look-up. Definitions start afresh every pass, and so does this.
+const Macro *last_found = nullptr;
+
+// The name of a macro (a NUL-ended string in the pool) and a name read from a line, compared
+// without regard to case.
+bool same_name_folded(const char *known, std::string_view name) {
+    for (char c : name) {
+        if (*known == '\0' ||
+            fold(static_cast<unsigned char>(*known)) != fold(static_cast<unsigned char>(c)))
+            return false;
+        ++known;
+    }
+    return *known == '\0';
+}
 
 std::string macro_key(std::string_view name) {
     std::string key(name);
@@ -43,7 +60,7 @@ int param_index(const std::vector<std::string> &params, std::string_view name) {
 // Past one character of a character constant as the lexer reads it: a plain character, or a
 // backslash with b f n r t or up to three octal digits; a backslash before anything else stands
 // alone.
-std::size_t past_quoted_char(const std::string &text, std::size_t at) {
+std::size_t past_quoted_char(std::string_view text, std::size_t at) {
     if (at >= text.size())
         return at;
     if ((text[at] & 0x7F) != '\\' || at + 1 >= text.size())
@@ -60,7 +77,7 @@ std::size_t past_quoted_char(const std::string &text, std::size_t at) {
 
 // Where the comment of a body line starts: its first ';' that is not the character of a constant
 // ('c holds one character, "cc two).
-std::size_t comment_start(const std::string &text) {
+std::size_t comment_start(std::string_view text) {
     std::size_t at = 0;
     while (at < text.size()) {
         const char c = static_cast<char>(text[at++] & 0x7F);
@@ -74,15 +91,28 @@ std::size_t comment_start(const std::string &text) {
     return text.size();
 }
 
+// The text from `start` (in the body's text) is cut into pieces of at most COPY_PADDING bytes,
+// each moved at once by an expansion; the last is followed by parameter `param`.
+void add_pieces(Macro &body, std::size_t start, std::size_t length, int param) {
+    while (length > COPY_PADDING) {
+        body.pieces.push_back(BodyPiece{start, static_cast<std::uint16_t>(COPY_PADDING), -1});
+        start += COPY_PADDING;
+        length -= COPY_PADDING;
+    }
+    body.pieces.push_back(
+        BodyPiece{start, static_cast<std::uint16_t>(length), static_cast<std::int16_t>(param)});
+}
+
 // Finds, once, where the parameters stand in a body line: every run of name characters before
 // the comment that is a parameter's name (a run is taken, like a name, by its first 79
-// characters).
-void find_parameters(BodyLine &line, const std::vector<std::string> &params) {
-    if (params.empty())
-        return;
-    const std::string &text = line.text;
-    const std::size_t end = comment_start(text);
+// characters). The line's text has just been added to the body's text at `base`.
+void find_parameters(Macro &body, BodyLine &line, std::size_t base) {
+    const std::string_view text(body.text.data() + base, body.text.size() - base);
+    line.first_piece = body.pieces.size();
+    const std::size_t end = body.params.empty() ? 0 : comment_start(text);
     std::size_t done = 0;
+    std::size_t text_length = 0; // without the arguments
+    std::size_t param_count = 0;
     for (std::size_t at = 0; at < end;) {
         if (!is_name_char(text[at])) {
             ++at;
@@ -92,22 +122,34 @@ void find_parameters(BodyLine &line, const std::vector<std::string> &params) {
         while (run_end < end && is_name_char(text[run_end]))
             ++run_end;
         const std::string_view run(text.data() + at, std::min(run_end - at, NAME_MAX_CHARS));
-        const int k = param_index(params, run);
+        const int k = param_index(body.params, run);
         if (k >= 0) {
-            if (at > done)
-                line.pieces.push_back(BodyPiece{static_cast<std::uint16_t>(done),
-                                                static_cast<std::uint16_t>(at - done), -1});
-            line.pieces.push_back(BodyPiece{static_cast<std::uint16_t>(at),
-                                            static_cast<std::uint16_t>(run_end - at),
-                                            static_cast<std::int16_t>(k)});
+            add_pieces(body, base + done, at - done, k);
+            text_length += at - done;
+            ++param_count;
             done = run_end;
         }
         at = run_end;
     }
-    if (!line.pieces.empty() && done < text.size())
-        line.pieces.push_back(BodyPiece{static_cast<std::uint16_t>(done),
-                                        static_cast<std::uint16_t>(text.size() - done), -1});
+    if (done < text.size())
+        add_pieces(body, base + done, text.size() - done, -1);
+    text_length += text.size() - done;
+    line.piece_count = static_cast<std::int32_t>(body.pieces.size() - line.first_piece);
+    // Joined without a check per piece, a line may take COPY_PADDING bytes past its end, and each
+    // argument is moved at once.
+    const std::size_t room = LINE_BUFFER_SIZE - 1 - COPY_PADDING;
+    if (text_length > room)
+        line.fits_arguments_up_to = -1;
+    else if (param_count == 0)
+        line.fits_arguments_up_to = INT32_MAX;
+    else
+        line.fits_arguments_up_to =
+            static_cast<std::int32_t>(std::min((room - text_length) / param_count, COPY_PADDING));
 }
+
+// A body is expanded only once it has ended: its text then gets the bytes that the copies of
+// an expansion may read past it.
+void end_body(Macro &body) { body.text.append(COPY_PADDING, '\0'); }
 
 // File names live in the string pool for the reports of expanded lines; a file's name is pooled
 // once while its lines are read.
@@ -204,11 +246,16 @@ void report_cut_on_opening_line(const Recording &r) {
 
 // The first definition of a name stays (a second one was refused at its .macro line).
 void add_macro(std::unique_ptr<Macro> body) {
+    end_body(*body);
     const std::string key = macro_key(body->name);
     if (as.macro_index.find(key))
         return;
     Macro &m = as.macro_store.emplace_back(std::move(*body));
     as.macro_index.insert(store_string(key), &m);
+}
+
+ArgSpan line_span(std::size_t start, std::size_t end) {
+    return ArgSpan{static_cast<std::uint16_t>(start), static_cast<std::uint16_t>(end - start)};
 }
 
 // What a character means inside a call's argument.
@@ -236,9 +283,9 @@ constexpr std::array<std::uint8_t, 128> ARGUMENT_CHARS = argument_chars();
 
 // One argument: ^/text/ with any delimiter, or the characters up to a comma (when `at_comma`) or
 // the end of the statement; commas inside parentheses, brackets or a character constant do not
-// count. Blanks around the argument are dropped. The argument is taken from the line as written
-// and appended to `text`.
-void read_argument(std::string &text, bool at_comma) {
+// count. Blanks around the argument are dropped. The argument is taken from the line as written:
+// where it stands in the line buffer.
+ArgSpan read_argument(bool at_comma) {
     int c = skip_blanks();
     const char *line = as.line_buffer.data();
     if (c == '^') {
@@ -253,8 +300,7 @@ void read_argument(std::string &text, bool at_comma) {
             if (c == 0)
                 raise_q();
         } while (c != delimiter);
-        text.append(line + start, end - start);
-        return;
+        return line_span(start, end);
     }
     unget_char(c);
     // Calls are frequent: the line is scanned here directly, each character read as get_char
@@ -289,17 +335,16 @@ void read_argument(std::string &text, bool at_comma) {
         end = pos + 1;
     }
     as.line_pos = pos; // the end is read again by the caller
-    text.append(line + start, end - start);
+    return line_span(start, end);
 }
 
-// Arguments separated by commas up to the end of the statement, empty ones counted: their texts
-// one after the other in `text`, where each ends in `ends`.
-void read_arguments(std::string &text, std::vector<std::uint16_t> &ends) {
+// Arguments separated by commas up to the end of the statement, empty ones counted: where each
+// stands in the line buffer, appended to `spans`.
+void read_arguments(std::vector<ArgSpan> &spans) {
     if (!more_operands())
         return;
     for (;;) {
-        read_argument(text, true);
-        ends.push_back(static_cast<std::uint16_t>(text.size()));
+        spans.push_back(read_argument(true));
         const int c = skip_blanks();
         if (c == ',')
             continue;
@@ -308,6 +353,85 @@ void read_arguments(std::string &text, std::vector<std::uint16_t> &ends) {
             raise_q();
         return;
     }
+}
+
+// What a byte means to the quick reading of a call's arguments; anything else (a parenthesis,
+// a bracket, a character constant, a byte with bit 7 set) is left to read_arguments.
+enum : std::uint8_t { QUICK_PLAIN, QUICK_BLANK, QUICK_COMMA, QUICK_END, QUICK_OTHER };
+
+constexpr std::array<std::uint8_t, 256> quick_argument_bytes() {
+    std::array<std::uint8_t, 256> kinds{};
+    for (std::size_t c = 0; c < kinds.size(); ++c) {
+        const std::uint8_t kind = c < 128 ? ARGUMENT_CHARS[c] : std::uint8_t{ARG_QUOTE};
+        kinds[c] = kind == ARG_PLAIN   ? QUICK_PLAIN
+                   : kind == ARG_BLANK ? QUICK_BLANK
+                   : kind == ARG_COMMA ? QUICK_COMMA
+                   : kind == ARG_END   ? QUICK_END
+                                       : QUICK_OTHER;
+    }
+    return kinds;
+}
+constexpr std::array<std::uint8_t, 256> QUICK_ARGUMENT_BYTES = quick_argument_bytes();
+
+// The arguments of a call, as read_arguments reads them, for the common case of arguments
+// made of plain characters and blanks, in one pass over the line; false (nothing read) when
+// the line holds anything else.
+bool read_plain_arguments(std::vector<ArgSpan> &spans) {
+    const auto *line = reinterpret_cast<const unsigned char *>(as.line_buffer.data());
+    std::size_t pos = as.line_pos;
+    while (QUICK_ARGUMENT_BYTES[line[pos]] == QUICK_BLANK)
+        ++pos;
+    std::uint8_t kind = QUICK_ARGUMENT_BYTES[line[pos]];
+    if (kind == QUICK_END) {
+        as.line_pos = pos;
+        return true;
+    }
+    for (;;) {
+        // pos: the argument's first character that is not a blank.
+        if (line[pos] == '^')
+            return false;
+        const std::size_t start = pos;
+        std::size_t end = pos;
+        for (;; ++pos) {
+            kind = QUICK_ARGUMENT_BYTES[line[pos]];
+            if (kind == QUICK_PLAIN)
+                end = pos + 1;
+            else if (kind != QUICK_BLANK)
+                break;
+        }
+        if (kind == QUICK_OTHER)
+            return false;
+        spans.push_back(line_span(start, end));
+        if (kind == QUICK_END)
+            break;
+        ++pos; // the comma
+        while (QUICK_ARGUMENT_BYTES[line[pos]] == QUICK_BLANK)
+            ++pos;
+        if (QUICK_ARGUMENT_BYTES[line[pos]] == QUICK_OTHER)
+            return false;
+    }
+    as.line_pos = pos;
+    return true;
+}
+
+// The arguments read into the expansion's spans are copied out of the line buffer (which its
+// lines will overwrite) into its own text, in one piece; each of the `params` parameters gets
+// its argument, or none.
+void take_arguments(Expansion &e, std::size_t params) {
+    e.arg_count = static_cast<int>(e.args.size());
+    e.longest_arg = 0;
+    if (!e.args.empty()) {
+        const std::size_t first = e.args.front().start;
+        const std::size_t end = e.args.back().start + e.args.back().length;
+        std::memcpy(e.arg_text.data(), as.line_buffer.data() + first, end - first);
+        const std::size_t kept = std::min(e.args.size(), params);
+        for (std::size_t k = 0; k < kept; ++k) {
+            ArgSpan &a = e.args[k];
+            a.start = static_cast<std::uint16_t>(a.start - first);
+            e.longest_arg = std::max<std::int32_t>(e.longest_arg, a.length);
+        }
+    }
+    e.args.resize(params);
 }
 
 void define_macro() {
@@ -355,14 +479,10 @@ void begin_block(std::uint8_t kind) {
         const int c = skip_blanks();
         if (c == ',') {
             if (kind == MACRO_IRP) {
-                std::string text;
-                std::vector<std::uint16_t> ends;
-                read_arguments(text, ends);
-                std::size_t start = 0;
-                for (std::uint16_t end : ends) {
-                    r.items.push_back(text.substr(start, end - start));
-                    start = end;
-                }
+                std::vector<ArgSpan> spans;
+                read_arguments(spans);
+                for (const ArgSpan &a : spans)
+                    r.items.emplace_back(as.line_buffer.data() + a.start, a.length);
             } else {
                 for (char ch : read_text_operand())
                     r.items.emplace_back(1, ch);
@@ -387,6 +507,7 @@ void expand_block(Recording &r) {
     Expansion *e = new_expansion();
     if (!e)
         raise_error('q', refused_expansion());
+    end_body(*r.body);
     e->block = std::move(r.body);
     e->macro = e->block.get();
     e->items = std::move(r.items);
@@ -413,6 +534,7 @@ void end_definition() {
 } // namespace
 
 void reset_macros() {
+    last_found = nullptr;
     as.macro_index.clear();
     as.macro_store.clear();
     as.recording = Recording{};
@@ -448,9 +570,10 @@ bool record_body_line() {
     }
     if (r.body) {
         BodyLine &line = r.body->body.emplace_back();
-        line.text = as.line_buffer.data();
+        const std::size_t base = r.body->text.size();
+        r.body->text.append(as.line_buffer.data());
         line.origin = origin_in(*r.body, r.kind != MACRO_DEFINE);
-        find_parameters(line, r.body->params);
+        find_parameters(*r.body, line, base);
     }
     as.list_mode = LIST_SOURCE;
     // The line was cut where it held text: what is kept of it is stored.
@@ -473,6 +596,8 @@ void end_recording_cut_short() {
 const Macro *find_macro(std::string_view name) {
     if (as.macro_index.empty())
         return nullptr;
+    if (last_found && same_name_folded(last_found->name, name))
+        return last_found;
     // Every statement whose name is no mnemonic looks here: the folded name is built on the
     // stack (names are read at most NAME_MAX_CHARS long), so that a look-up copies little.
     std::array<char, NAME_MAX_CHARS> folded;
@@ -480,7 +605,10 @@ const Macro *find_macro(std::string_view name) {
         return as.macro_index.find(macro_key(name));
     for (std::size_t i = 0; i < name.size(); ++i)
         folded[i] = fold(static_cast<unsigned char>(name[i]));
-    return as.macro_index.find(std::string_view(folded.data(), name.size()));
+    const Macro *m = as.macro_index.find(std::string_view(folded.data(), name.size()));
+    if (m)
+        last_found = m;
+    return m;
 }
 
 void call_macro(const Macro &m) {
@@ -488,12 +616,15 @@ void call_macro(const Macro &m) {
     Expansion *e = new_expansion();
     if (!e)
         raise_error('q', refused_expansion());
-    read_arguments(e->arg_text, e->arg_ends);
+    if (!read_plain_arguments(e->args)) {
+        e->args.clear();
+        read_arguments(e->args);
+    }
+    take_arguments(*e, m.params.size());
     e->macro = &m;
     e->is_call = true;
-    e->arg_count = static_cast<int>(e->arg_ends.size());
     // Arguments beyond the parameters are not used.
-    const bool too_many = e->arg_ends.size() > m.params.size();
+    const bool too_many = static_cast<std::size_t>(e->arg_count) > m.params.size();
     start_expansion();
     if (too_many)
         raise_error('q', ErrorSubject{ErrorAbout::too_many_arguments, m.name,
@@ -501,7 +632,6 @@ void call_macro(const Macro &m) {
 }
 
 std::string read_text_operand() {
-    std::string text;
-    read_argument(text, false);
-    return text;
+    const ArgSpan a = read_argument(false);
+    return std::string(as.line_buffer.data() + a.start, a.length);
 }

@@ -100,6 +100,24 @@ INSTANTIATE_TEST_SUITE_P(
         ByHand{"the caller's temporary labels after a body that defined a label",
                "\t.macro\tm\ninner:\tnop\n\t.endm\nouter:\n1$:\tnop\n\tm\n\tbra\t1$\n",
                "outer:\n1$:\tnop\ninner:\tnop\n\tbra\touter\n"},
+        ByHand{"arguments and text longer than a piece, around and between parameters",
+               "\t.macro\tm\tx, y\n\t.byte\t1,2,3,4,5,6,7,8,9,x,10,11,12,13,14,15,16,y\n"
+               "\t.word\tx*3, y-x, 0x1234, 0x5678, 0x9ABC, 0xDEF0\n\t.endm\n"
+               "\tm\t0, 7\n\tm\t1+2+3+4+5+6+7+8+9+10, 100-50-25-12-6-3\n",
+               "\t.byte\t1,2,3,4,5,6,7,8,9,0,10,11,12,13,14,15,16,7\n"
+               "\t.word\t0*3, 7-0, 0x1234, 0x5678, 0x9ABC, 0xDEF0\n"
+               "\t.byte\t1,2,3,4,5,6,7,8,9,1+2+3+4+5+6+7+8+9+10,10,11,12,13,14,15,16,"
+               "100-50-25-12-6-3\n"
+               "\t.word\t1+2+3+4+5+6+7+8+9+10*3, 100-50-25-12-6-3-1+2+3+4+5+6+7+8+9+10, 0x1234, "
+               "0x5678, 0x9ABC, 0xDEF0\n"},
+        ByHand{"calls by names differing in case, of macros whose names begin alike",
+               "\t.macro\tab\n\t.byte\t1\n\t.endm\n\t.macro\tabc\n\t.byte\t2\n\t.endm\n"
+               "\tab\n\tabc\n\tAB\n\tAbc\n\tabc\n\tab\n",
+               "\t.byte\t1\n\t.byte\t2\n\t.byte\t1\n\t.byte\t2\n\t.byte\t2\n\t.byte\t1\n"},
+        ByHand{"an empty macro, called alone and as the last line of a body",
+               "\t.macro\te\n\t.endm\n\t.macro\tlast\n\t.byte\t1\n\te\n\t.endm\n"
+               "\te\n\tlast\n\tlast\n\t.byte\t2\n",
+               "\t.byte\t1\n\t.byte\t1\n\t.byte\t2\n"},
         ByHand{"an include file read from a body",
                "\t.macro\tm\n\t.byte\t1\n\t.include\t\"part.inc\"\n\t.byte\t3\n\t.endm\n\tm\n\tm\n",
                "\t.byte\t1\n\t.byte\t2\n\t.byte\t3\n\t.byte\t1\n\t.byte\t2\n\t.byte\t3\n"}));
@@ -148,6 +166,15 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentCase{"(1,2", "1 [(1,2][][]", ""},
         ArgumentCase{"',, '\\054, \"a,b", "3 [',][',][\"a,b]", ""},
         ArgumentCase{"'  , x", "2 [' ][x][]", ""},
+        ArgumentCase{"abcdefghijklmnopqrstuvwxyz, 0123456789abcdefghij",
+                     "2 [abcdefghijklmnopqrstuvwxyz][0123456789abcdefghij][]", ""},
+        // A byte with bit 7 set is read as its low seven bits; 0x80 ends the statement
+        ArgumentCase{"a\xE1"
+                     "b",
+                     "1 [aab][][]", ""},
+        ArgumentCase{"a\x80"
+                     "b, c",
+                     "1 [a][][]", ""},
         // More arguments than parameters: error q, expanded with the first ones
         ArgumentCase{"1,2,3,4", "4 [1][2][3]", "q"},
         // Text after a delimited argument, or an unclosed one: no expansion

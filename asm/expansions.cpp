@@ -161,9 +161,14 @@ void deliver_line(Expansion &e) {
         if (!whole)
             note_error('s');
     }
-    // The raw copy only serves the listing.
+    // The raw copy only serves the listing. It is moved in blocks of COPY_PADDING bytes, the
+    // last one with what follows the line's NUL: both buffers are a whole number of blocks long.
+    static_assert(LINE_BUFFER_SIZE % COPY_PADDING == 0);
+    static_assert(sizeof(as.raw_line) >= LINE_BUFFER_SIZE &&
+                  sizeof(as.line_buffer) >= LINE_BUFFER_SIZE);
     if (as.pass_index == 2 && as.listing_file)
-        std::memcpy(as.raw_line.data(), as.line_buffer.data(), length + 1);
+        for (std::size_t at = 0; at <= length; at += COPY_PADDING)
+            std::memcpy(as.raw_line.data() + at, as.line_buffer.data() + at, COPY_PADDING);
     as.line_origin = line.origin;
     as.line_expanded = true;
     as.line_rest = LINE_REST_NONE;

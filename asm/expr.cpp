@@ -141,7 +141,7 @@ void read_temp_label_term(Expr &e, int first) {
 bool temp_label_follows() {
     const unsigned char *line = reinterpret_cast<const unsigned char *>(as.line_buffer.data());
     std::size_t pos = as.line_pos;
-    while ((line[pos] & 0x7F) >= '0' && (line[pos] & 0x7F) <= '9')
+    while (digit_values[line[pos] & 0x7F] < 10)
         ++pos;
     return (line[pos] & 0x7F) == '$';
 }

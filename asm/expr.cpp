@@ -1,5 +1,7 @@
 #include "expr.h"
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "char_class.h"
@@ -130,22 +132,36 @@ void read_temp_label_term(Expr &e, int first) {
     }
 }
 
+// The scans below read the line directly, a byte by its low 7 bits as get_char reads it, with
+// the read position kept in a register. Where they stop, they leave the read position as
+// get_char and unget_char would: on the byte that ended the scan, or past it when that byte is
+// 0x80 (read as 0, which is not put back).
+
 // True when the digits after the first one end in '$': a temporary label.
 bool temp_label_follows() {
-    std::size_t saved = as.line_pos;
-    int c;
-    while ((c = get_char()) >= '0' && c <= '9') {
-    }
-    as.line_pos = saved;
-    return c == '$';
+    const unsigned char *line = reinterpret_cast<const unsigned char *>(as.line_buffer.data());
+    std::size_t pos = as.line_pos;
+    while (digit_values[line[pos] & 0x7F] < 10)
+        ++pos;
+    return (line[pos] & 0x7F) == '$';
 }
 
+// `c` is the first character, already read.
 void read_number(Expr &e, int c, int radix) {
     std::uint32_t n = 0;
-    int d;
-    while ((d = digit_value(c, radix)) >= 0) {
-        n = n * static_cast<std::uint32_t>(radix) + static_cast<std::uint32_t>(d);
-        c = get_char();
+    if (radix == 2 || radix == 8 || radix == 10 || radix == 16) {
+        const unsigned char *line = reinterpret_cast<const unsigned char *>(as.line_buffer.data());
+        std::size_t pos = as.line_pos;
+        const unsigned base = static_cast<unsigned>(radix);
+        unsigned d;
+        while ((d = digit_values[static_cast<unsigned>(c) & 0x7F]) < base) {
+            n = n * base + d;
+            const unsigned raw = line[pos];
+            if (raw != 0)
+                ++pos;
+            c = static_cast<int>(raw & 0x7F);
+        }
+        as.line_pos = pos;
     }
     unget_char(c);
     e.value = normalise(n);

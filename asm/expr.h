@@ -1,6 +1,7 @@
 // Expression evaluator: 16-bit values with their relocation base.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "asm_state.h"
@@ -17,18 +18,22 @@ void clear_expr(Expr &e);
 void eval_expr(Expr &e, int limit);
 std::int32_t eval_absolute();
 void require_absolute(Expr &e);
-// The value of the digit c in `radix` (2, 8, 10 or 16), or -1 when c is no digit of it. Every
-// digit of every number is read through here: it is defined in the header to be inlined.
+// The value of each character as a digit of any radix up to 16; 16 for no digit.
+inline constexpr std::array<std::uint8_t, 128> digit_values = [] {
+    std::array<std::uint8_t, 128> values{};
+    for (int c = 0; c < 128; ++c)
+        values[static_cast<std::size_t>(c)] =
+            static_cast<std::uint8_t>(c >= '0' && c <= '9'   ? c - '0'
+                                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                             : 16);
+    return values;
+}();
+// The value of the digit c in `radix` (2, 8, 10 or 16), or -1 when c is no digit of it.
 inline int digit_value(int c, int radix) {
     if (radix != 2 && radix != 8 && radix != 10 && radix != 16)
         return -1;
-    int value = radix;
-    if (c >= '0' && c <= '9')
-        value = c - '0';
-    else if (c >= 'A' && c <= 'F')
-        value = c - 'A' + 10;
-    else if (c >= 'a' && c <= 'f')
-        value = c - 'a' + 10;
+    const int value = static_cast<unsigned>(c) < 128 ? digit_values[static_cast<unsigned>(c)] : 16;
     return value < radix ? value : -1;
 }
 void select_value_width(int bytes);

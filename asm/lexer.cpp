@@ -9,6 +9,15 @@
 
 namespace {
 
+// The class of every byte by its low 7 bits, so that the scan of a name takes one look-up per
+// byte. char_class is constant data, complete before this is built.
+const std::array<std::uint8_t, 256> byte_class = [] {
+    std::array<std::uint8_t, 256> classes{};
+    for (unsigned byte = 0; byte < 256; ++byte)
+        classes[byte] = class_of(static_cast<int>(byte));
+    return classes;
+}();
+
 // Copies `count` bytes of the line with bit 7 cleared, as get_char reads them. Most names are
 // short: when 16 bytes can be read from the line and written to the name, they are moved as two
 // words, whatever follows the name (the characters past `count` are not part of it).
@@ -27,14 +36,14 @@ void copy_name_chars(char *to, std::size_t room, const unsigned char *from, std:
         to[i] = static_cast<char>(from[i] & 0x7F);
 }
 
-// Reads a name with the characters of `accept`; see read_name. Names are most of what the
-// assembler reads, so the line is scanned here directly: a byte is taken while its class (by
+// Reads a name with the characters of the classes ACCEPT; see read_name. Names are most of what
+// the assembler reads, so the line is scanned here directly: a byte is taken while its class (by
 // its low 7 bits, as get_char reads it) is accepted, which stops at the line's NUL (at the
 // latest the one that ends the line buffer) and at a 0x80 byte, since the class of 0 is never
 // accepted. The name's end is found first and its characters are then copied in one piece. A
 // 0x80 byte that ends the name is stepped over, as get_char steps over it and unget_char does
 // not step back over the 0 it reads as.
-void read_chars(NameText &name, int first, std::uint8_t accept) {
+template <std::uint8_t ACCEPT> void read_chars(NameText &name, int first) {
     int c = first;
     if (c < 0) {
         c = skip_blanks();
@@ -45,7 +54,7 @@ void read_chars(NameText &name, int first, std::uint8_t accept) {
     const unsigned char *line = reinterpret_cast<const unsigned char *>(as.line_buffer.data());
     const std::size_t begin = as.line_pos;
     std::size_t pos = begin;
-    while (class_of(line[pos]) & accept)
+    while (byte_class[line[pos]] & ACCEPT)
         ++pos;
     std::size_t kept = pos - begin;
     if (kept > NAME_MAX_CHARS - 1)
@@ -58,7 +67,7 @@ void read_chars(NameText &name, int first, std::uint8_t accept) {
 
 } // namespace
 
-void read_name(NameText &name, int first) { read_chars(name, first, CC_LETTER | CC_DIGIT); }
+void read_name(NameText &name, int first) { read_chars<CC_LETTER | CC_DIGIT>(name, first); }
 
 void read_name(std::string &name, int first) {
     NameText text;
@@ -68,7 +77,7 @@ void read_name(std::string &name, int first) {
 
 void read_word(std::string &name, int first) {
     NameText text;
-    read_chars(text, first, static_cast<std::uint8_t>(~CC_ILLEGAL));
+    read_chars<static_cast<std::uint8_t>(~CC_ILLEGAL)>(text, first);
     name.assign(text.view());
 }
 

@@ -13,6 +13,40 @@
 #include <string_view>
 #include <vector>
 
+// Up to 16 bytes of a name in two zero-filled words, the first byte lowest. Loaded in at most two
+// overlapping pieces of the width the length allows, never reading outside the name: no loop
+// over its characters. For one length, different names give different words.
+struct NameWords {
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+};
+
+inline NameWords load_name_words(const char *p, std::size_t n) {
+    static_assert(std::endian::native == std::endian::little);
+    NameWords w;
+    if (n >= 8) {
+        std::memcpy(&w.low, p, 8);
+        if (n > 8) {
+            std::uint64_t last;
+            std::memcpy(&last, p + n - 8, 8);
+            w.high = last >> (8 * (16 - n));
+        }
+    } else if (n >= 4) {
+        std::uint32_t first;
+        std::uint32_t last;
+        std::memcpy(&first, p, 4);
+        std::memcpy(&last, p + n - 4, 4);
+        w.low = first | static_cast<std::uint64_t>(last) << (8 * (n - 4));
+    } else if (n > 0) {
+        w.low = static_cast<unsigned char>(p[0]);
+        if (n > 1)
+            w.low |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[1])) << 8;
+        if (n > 2)
+            w.low |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[2])) << 16;
+    }
+    return w;
+}
+
 template <class T> struct NameIndex {
     struct Slot {
         std::uint32_t hash = 0;
@@ -25,11 +59,32 @@ template <class T> struct NameIndex {
     std::vector<Slot> slots = std::vector<Slot>(256);
     std::vector<Entry> entries;
 
+    // Eight bytes at a time, the last 16 or fewer as load_name_words gives them. A product
+    // carries a byte only upwards: each step folds the top half down before the next, so that
+    // every byte reaches the low bits that choose the slot.
     static std::uint32_t hash_of(std::string_view key) {
-        std::uint32_t h = 2166136261u; // FNV-1a
-        for (char c : key)
-            h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-        return h;
+        const char *p = key.data();
+        std::size_t n = key.size();
+        std::uint64_t h = n * 0x9E3779B97F4A7C15ull;
+        for (; n > 16; p += 8, n -= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            h = (h ^ word) * 0xC2B2AE3D27D4EB4Full;
+        }
+        const NameWords w = load_name_words(p, n);
+        h = (h ^ (h >> 32) ^ w.low) * 0x9E3779B97F4A7C15ull;
+        h = (h ^ (h >> 32) ^ w.high) * 0xC2B2AE3D27D4EB4Full;
+        return static_cast<std::uint32_t>(h ^ (h >> 32));
+    }
+
+    static bool same_name(std::string_view a, std::string_view b) {
+        if (a.size() != b.size())
+            return false;
+        if (a.size() > 16)
+            return std::memcmp(a.data(), b.data(), a.size()) == 0;
+        const NameWords x = load_name_words(a.data(), a.size());
+        const NameWords y = load_name_words(b.data(), b.size());
+        return x.low == y.low && x.high == y.high;
     }
 
     T *find(std::string_view key) const {
@@ -41,7 +96,7 @@ template <class T> struct NameIndex {
                 return nullptr;
             if (s.hash == h) {
                 const Entry &e = entries[s.entry - 1];
-                if (e.key == key)
+                if (same_name(e.key, key))
                     return e.value;
             }
         }
@@ -122,37 +177,12 @@ template <class T> struct ShortNameIndex {
     }
 
 private:
-    // The name's bytes in two zero-filled words, the first byte lowest. Loaded in at most two
-    // overlapping pieces of the width the length allows, never reading outside the name: no loop
-    // over its characters and no copy through memory.
     static Slot packed(std::string_view key, bool fold) {
-        static_assert(std::endian::native == std::endian::little);
-        const char *p = key.data();
-        const std::size_t n = key.size() < MAX_CHARS ? key.size() : MAX_CHARS;
+        const NameWords w =
+            load_name_words(key.data(), key.size() < MAX_CHARS ? key.size() : MAX_CHARS);
         Slot s;
-        if (n >= 8) {
-            std::memcpy(&s.low, p, 8);
-            if (n > 8) {
-                std::uint64_t last;
-                std::memcpy(&last, p + n - 8, 8);
-                s.high = last >> (8 * (16 - n));
-            }
-        } else if (n >= 4) {
-            std::uint32_t first;
-            std::uint32_t last;
-            std::memcpy(&first, p, 4);
-            std::memcpy(&last, p + n - 4, 4);
-            s.low = first | static_cast<std::uint64_t>(last) << (8 * (n - 4));
-        } else if (n > 0) {
-            s.low =
-                static_cast<std::uint64_t>(static_cast<unsigned char>(p[0])) |
-                static_cast<std::uint64_t>(static_cast<unsigned char>(p[n / 2])) << (8 * (n / 2)) |
-                static_cast<std::uint64_t>(static_cast<unsigned char>(p[n - 1])) << (8 * (n - 1));
-        }
-        if (fold) {
-            s.low = folded(s.low);
-            s.high = folded(s.high);
-        }
+        s.low = fold ? folded(w.low) : w.low;
+        s.high = fold ? folded(w.high) : w.high;
         s.length = key.size();
         return s;
     }

@@ -50,6 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
         ExprCase{"$%101", 5, ""}, ExprCase{"$&17", 15, ""}, ExprCase{"$#12", 12, ""},
         ExprCase{"012", 12, ""}, ExprCase{"0b101", 5, ""}, ExprCase{"0o17", 15, ""},
         ExprCase{"0q17", 15, ""}, ExprCase{"0d19", 19, ""}, ExprCase{"0x", 0, ""},
+        ExprCase{"0b12", 1, ""},
+        // a digit's bit 7 is dropped; a 0x80 byte ends a number and is stepped over
+        ExprCase{"0x1\xB2", 0x12, ""}, ExprCase{"12\x80+3", 15, ""}, ExprCase{"1\xB2$", 0, "u"},
         // character constants and escapes
         ExprCase{"'A", 65, ""}, ExprCase{"\"AB", 0x4142, ""}, ExprCase{"'\\n", 10, ""},
         ExprCase{"'\\101", 65, ""}, ExprCase{"'\\777", 0xFF, ""}, ExprCase{"\"\\t\\b", 0x0908, ""},

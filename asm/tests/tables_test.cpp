@@ -86,6 +86,35 @@ TEST(Tables, NameIndexThroughGrowth) {
     EXPECT_EQ(index.find("sym_1"), &again);
 }
 
+// Names of every length up to past two words of eight, each a prefix of the next: each finds
+// its own record, and a change of any one character (bit 7 included) or of the length finds
+// nothing.
+TEST(Tables, NameIndexEveryLength) {
+    std::string letters;
+    for (char c = 'a'; c <= 'z'; ++c)
+        letters += c;
+    letters += letters;
+    std::vector<int> records(letters.size() + 1);
+    std::vector<std::string> keys; // the index keeps views of its keys
+    for (std::size_t n = 0; n <= letters.size(); ++n)
+        keys.push_back(letters.substr(0, n));
+    NameIndex<int> index;
+    for (std::size_t n = 1; n <= letters.size(); ++n)
+        index.insert(keys[n], &records[n]);
+    for (std::size_t n = 1; n <= letters.size(); ++n) {
+        const std::string name = letters.substr(0, n);
+        EXPECT_EQ(index.find(name), &records[n]) << name;
+        EXPECT_EQ(index.find(name + std::string(1, '\0')), nullptr) << name;
+        for (std::size_t i = 0; i < n; ++i) {
+            for (char changed : {'A', static_cast<char>(name[i] | 0x80)}) {
+                std::string other = name;
+                other[i] = changed;
+                EXPECT_EQ(index.find(other), nullptr) << name << " at " << i;
+            }
+        }
+    }
+}
+
 // Short names of every length the index holds, each a prefix of the next: a name is found in
 // any case when folding, and a change of any one character, of its case without folding, to
 // the byte with bit 7 set, to a neighbour of A or Z, or of the length, finds nothing.

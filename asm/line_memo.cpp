@@ -192,7 +192,8 @@ void memo_end_line(bool assembled) {
     LineMemo &m = memo();
     if (!m.enabled || as.lines_read - 1 != m.lines) // every line gets its entry, in order
         return;
-    std::uint8_t entry = assembled ? learnt_entry() : 0;
+    // A line of an expansion, or of a file not known again, is never skipped.
+    std::uint8_t entry = assembled && m.line_file != 0 ? learnt_entry() : 0;
     if (!append_entry(entry))
         entry = 0;
     place_in_segment(m.lines - 1, entry);

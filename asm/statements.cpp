@@ -299,18 +299,17 @@ void run_operation(const Mnemonic &m) {
     }
 }
 
-// Runs a statement and notes, for the line memo, how far it moved the location.
+// Runs a statement and notes, for the line memo, how far it moved the location (pass 0). One
+// call of run_operation, so that it stays inlined here.
 void run_measured(const Mnemonic &m) {
-    if (as.pass_index != 0) {
-        run_operation(m);
-        return;
-    }
     LineProbe &probe = as.line_memo.probe;
     probe.kind = MEMO_NONE;
     probe.size_from_text = false;
     const Area *area = as.current_area;
     const std::int32_t before = location();
     run_operation(m);
+    if (as.pass_index != 0)
+        return;
     if (as.current_area != area)
         probe.faults |= PROBE_AREA_CHANGED;
     probe.delta = wrap32(static_cast<std::int64_t>(location()) - before);

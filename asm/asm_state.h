@@ -151,6 +151,10 @@ struct SourceFile {
     bool block_has_cr = false; // a CR somewhere in the bytes read ahead
     // Tells this reading of the file from every other (a new number each time reading starts).
     std::uint32_t serial = 0;
+    // Where lines lie in the file, for the line memo: the byte read_buffer[0] came from, and the
+    // file's number by name (0: not known again).
+    std::uint64_t block_offset = 0;
+    std::uint8_t memo_file = 0;
 };
 
 // What an error is about, where the place that raises it knows: --diagnostics=gnu names it in
@@ -332,6 +336,83 @@ struct TempKeyHash {
     }
 };
 
+// The line memo (line_memo.cpp): what pass 0 learns of each line for pass 1.
+
+// What the statement of a line did in pass 0, gathered while it is assembled.
+enum : std::uint8_t { MEMO_NONE, MEMO_DATA, MEMO_MACHINE };
+
+// Why a line cannot be skipped, besides its kind and errors.
+enum : std::uint8_t {
+    PROBE_TRAILING = 0x01,     // a statement came after the measured one
+    PROBE_ABANDONED = 0x02,    // error q dropped a statement
+    PROBE_AREA_CHANGED = 0x04, // the statement left its area
+};
+
+struct LineProbe {
+    std::uint8_t kind = MEMO_NONE; // of the latest statement other than a label
+    bool size_from_text = false;   // the encoder found the size in the text, not in values
+    std::uint8_t faults = 0;
+    std::uint8_t statements = 0; // other than labels (a line of 127 characters holds few)
+    std::uint8_t labels = 0;
+    std::int32_t delta = 0; // location units the measured statement advanced
+};
+
+// Lines read one after the other from one file, from `first_line` (its number among the lines
+// of pass 0) up to `end_line`, the first of them at `offset` in file `file`; its lines to skip
+// were assembled in area `area`.
+struct MemoSegment {
+    std::uint32_t first_line = 0;
+    std::uint32_t end_line = 0;
+    std::uint64_t offset = 0;
+    std::uint16_t area = 0;
+    std::uint8_t file = 0;
+};
+
+// A line's entry: 0 when pass 1 assembles it in full, else the location units its statement
+// advances, MEMO_ENTRY_MACHINE for an instruction (pass 1 still gives it its -j/-y line
+// symbol), and MEMO_ENTRY_NO_LABEL when no label stands before the statement (pass 1 then
+// reads nothing of the line).
+inline constexpr std::uint8_t MEMO_ENTRY_MACHINE = 0x80;
+inline constexpr std::uint8_t MEMO_ENTRY_NO_LABEL = 0x40;
+inline constexpr std::int32_t MEMO_DELTA_MAX = 0x3F;
+inline constexpr std::size_t MEMO_PALETTE = 15;
+// Lines per chunk of codes: a chunk is large enough to be given back to the system when freed.
+inline constexpr std::size_t MEMO_CHUNK_LINES = 256 * 1024;
+inline constexpr std::size_t MEMO_FILES_MAX = 255;
+
+struct LineMemo {
+    bool enabled = true; // a test turns it off to compare outputs; kept across runs for it
+    // The line just read (the source reader sets them): its file's number (0: an expansion's
+    // line, or a file not to be known again), the byte it starts at and the byte after it.
+    std::uint8_t line_file = 0;
+    std::uint64_t line_start = 0;
+    std::uint64_t line_end = 0;
+    // Whether it is the next line of the file the line before it was read from.
+    bool line_follows = false;
+    std::uint8_t previous_file = 0;
+    std::uint64_t previous_end = 0;
+    std::vector<std::string> file_names; // file number k names file_names[k - 1]
+    // Four bits per line of pass 0 (code k > 0: entry palette[k - 1]), in chunks so that growing
+    // never copies.
+    std::vector<std::unique_ptr<std::uint8_t[]>> chunks;
+    std::array<std::uint8_t, MEMO_PALETTE> palette{};
+    std::size_t palette_size = 0;
+    std::uint32_t lines = 0;
+    std::vector<MemoSegment> segments;
+    bool segment_open = false; // pass 0: the last segment still takes the following lines
+    // Pass 1: the segment the line falls in, the first line of the next one, and whether every
+    // line of the segment met so far was the line pass 0 had there.
+    std::size_t cursor = 0;
+    std::uint32_t next_first = 0;
+    std::uint32_t segment_end = 0;
+    std::uint16_t segment_area = 0;
+    bool verified = false;
+    LineProbe probe;
+    std::uint8_t skip = 0; // pass 1: the entry of the current line when its statement is skipped
+    std::uint32_t lines_skipped = 0; // in pass 1 (tests look at it)
+    int errors_before = 0;           // error count before the line was read
+};
+
 struct AsmState {
     // Options, from the command line.
     std::uint16_t opt_listing_radix = 0; // 0 hexadecimal, 1 octal, 2 decimal
@@ -489,6 +570,9 @@ struct AsmState {
     // Debugger symbols: the source file whose base name was computed last.
     int debug_cached_source = -1;
     std::string debug_base_name;
+
+    // What pass 0 learnt of each line, for pass 1 (line_memo).
+    LineMemo line_memo;
 };
 
 extern AsmState as;

@@ -19,6 +19,7 @@
 #include "expansions.h"
 #include "expr.h"
 #include "file_names.h"
+#include "line_memo.h"
 #include "long_options.h"
 #include "m6809/machine.h"
 #include "macros.h"
@@ -130,6 +131,7 @@ void parse_command_line(int argc, char **argv) {
 void start_pass(int pass) {
     as.pass_index = pass;
     as.error_count = 0;
+    memo_start_pass();
     if (pass == 1) {
         if (as.opt_undef_global)
             make_undefined_global();
@@ -186,20 +188,29 @@ void assemble_source_line(bool substituted) {
         write_output(as.object_file, "\n", 1);
     }
     as.cycle_info = CYCLE_NO_COUNT;
+    if (as.line_memo.skip != 0) {
+        memo_check_text();
+        if (as.line_memo.skip & MEMO_ENTRY_NO_LABEL) {
+            assemble_measured_line();
+            return;
+        }
+    }
     try {
         assemble_line();
     } catch (const StatementAbandoned &) {
         // error q: the rest of the statement is dropped, the line is finished as usual
+        as.line_memo.probe.faults |= PROBE_ABANDONED;
     }
 }
 
 // A line inside a definition or block is stored, not assembled, and listed as source; the .endm
-// that ends it is assembled.
-void handle_line() {
+// that ends it is assembled. True when the line was assembled.
+bool handle_line() {
     as.list_byte_count = 0;
     if (as.recording.active && !file_still_open(as.recording.file_serial))
         end_recording_cut_short();
-    if (!as.recording.active || !record_body_line())
+    const bool assembled = !as.recording.active || !record_body_line();
+    if (assembled)
         assemble_source_line(substitute_line(trace_substitution));
     end_finished_expansions();
     if (as.pass_index == 2) {
@@ -209,6 +220,7 @@ void handle_line() {
             report_line_errors();
         list_line();
     }
+    return assembled;
 }
 
 void run_pass(int pass) {
@@ -217,9 +229,15 @@ void run_pass(int pass) {
     for (;;) {
         // Before the line is read: its reading may already find faults (an expansion's).
         clear_line_errors();
+        as.line_memo.errors_before = as.error_count;
         if (!read_source_line())
             break;
-        handle_line();
+        // The line memo: pass 0 learns, pass 1 uses what it learnt.
+        if (pass < 2)
+            memo_begin_line();
+        const bool assembled = handle_line();
+        if (pass == 0)
+            memo_end_line(assembled);
     }
     if (as.recording.active)
         end_recording_cut_short();
@@ -289,8 +307,11 @@ int run_assembler(int argc, char **argv) {
     // the first one finds it fresh already, which spares a short run building it twice.
     static bool state_used = false;
     try {
-        if (state_used)
+        if (state_used) {
+            const bool memo_enabled = as.line_memo.enabled; // a test's choice for the next run
             as = AsmState{};
+            as.line_memo.enabled = memo_enabled;
+        }
         state_used = true;
         status = assemble(argc, argv);
     } catch (const AssemblerExit &fatal) {

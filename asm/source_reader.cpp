@@ -8,6 +8,7 @@
 #include "errors.h"
 #include "expansions.h"
 #include "file_names.h"
+#include "line_memo.h"
 #include "messages.h"
 
 bool (*include_filter)(const std::string &path) = nullptr;
@@ -33,12 +34,14 @@ void rewind_source(SourceFile &src) {
     std::clearerr(src.file.get());
     src.read_pos = 0;
     src.read_end = 0;
+    src.block_offset = 0;
 }
 
 // Refills the read-ahead block of `src`; false at the end of the file or on a read error.
 bool refill(SourceFile &src) {
     if (src.read_buffer.size() != SOURCE_READ_BLOCK)
         src.read_buffer.resize(SOURCE_READ_BLOCK);
+    src.block_offset += src.read_end;
     src.read_pos = 0;
     src.read_end = std::fread(src.read_buffer.data(), 1, SOURCE_READ_BLOCK, src.file.get());
     // Most files have no CR at all: one look over the block spares a look over each line.
@@ -65,6 +68,7 @@ std::uint8_t rest_with(char c) {
 bool read_line(SourceFile &src) {
     if (!src.file)
         return false;
+    const std::uint64_t start = src.block_offset + src.read_pos;
     char *out = as.line_buffer.data();
     std::size_t kept = 0;
     bool read_any = false;
@@ -104,6 +108,10 @@ bool read_line(SourceFile &src) {
         rest = LINE_REST_COMMENT;
     as.line_rest = rest;
     ++src.line_number;
+    // Where the line lies, for the line memo.
+    as.line_memo.line_file = src.memo_file;
+    as.line_memo.line_start = start;
+    as.line_memo.line_end = src.block_offset + src.read_pos;
     return true;
 }
 
@@ -217,6 +225,7 @@ void add_source_file(std::string_view name) {
     }
     SourceFile &src = as.source_files[static_cast<std::size_t>(as.source_count)];
     src.file = open_named_file(name, "", false, src.name, src.dir_length);
+    src.memo_file = memo_file_number(src.name);
     ++as.source_count;
     note_file_read(src.name);
 }
@@ -236,9 +245,12 @@ void start_reading() {
 
 bool read_source_line() {
     // The lines of an expansion come before the next line of the file it was called from.
+    as.line_memo.line_file = 0; // unless a file gives the line
     const bool expanded = as.expansion_depth > 0 && take_expanded_line();
     if (!expanded && !take_file_line())
         return false;
+    if (as.line_expanded)
+        as.line_memo.line_file = 0;
     ++as.lines_read;
     as.line_pos = 0;
     return true;
@@ -263,6 +275,7 @@ bool open_include(const std::string &given) {
     inc.name = built;
     inc.file = std::move(f);
     inc.dir_length = dir_length;
+    inc.memo_file = memo_file_number(built);
     inc.line_number = 0;
     number_reading(inc);
     read_from(inc);

@@ -7,8 +7,9 @@
 
 #include "asm_state.h"
 
-// Source files are read in blocks of this size; lines are cut from the block.
-inline constexpr std::size_t SOURCE_READ_BLOCK = 64 * 1024;
+// Source files are read in blocks of this size; lines are cut from the block. A larger block
+// would only save read calls; the room it would take is the line memo's in the run's peak memory.
+inline constexpr std::size_t SOURCE_READ_BLOCK = 32 * 1024;
 
 // When set, an include file whose name it refuses is treated like one that cannot be opened (a
 // program embedding the assembler keeps includes inside its own directory this way).

@@ -9,6 +9,7 @@
 #include "expansions.h"
 #include "expr.h"
 #include "lexer.h"
+#include "line_memo.h"
 #include "m6809/machine.h"
 #include "macros.h"
 #include "output/debug_symbols.h"
@@ -173,8 +174,8 @@ void page_directive() {
     as.page_line = 60;
 }
 
-void machine_statement(const Mnemonic &m) {
-    assemble_machine(m);
+// The -j/-y line symbol of an instruction's line, made in pass 1.
+void add_instruction_line_symbols() {
     // An expansion's instructions all stand on the line of its call: the first instruction made
     // there gives that line's symbol.
     if (as.pass_index == 1 && as.include_depth < 0 && !(as.line_expanded && as.line_symbol_done)) {
@@ -184,6 +185,23 @@ void machine_statement(const Mnemonic &m) {
             add_line_symbol(SDCC_LINE_FORMAT);
         as.line_symbol_done = true;
     }
+}
+
+void machine_statement(const Mnemonic &m) {
+    as.line_memo.probe.kind = MEMO_MACHINE; // the encoder says whether its size is the text's
+    assemble_machine(m);
+    add_instruction_line_symbols();
+}
+
+// Pass 1, a line whose statement pass 0 measured (line_memo): the statement only moves the
+// location as it did then, and an instruction still gets its line symbol.
+void skip_measured_statement() {
+    const std::uint8_t entry = as.line_memo.skip;
+    ++as.line_memo.lines_skipped;
+    location() = wrap32(static_cast<std::int64_t>(location()) + (entry & MEMO_DELTA_MAX));
+    as.current_area->flags |= AREA_USED;
+    if (entry & MEMO_ENTRY_MACHINE)
+        add_instruction_line_symbols();
 }
 
 // .narg sym: the number of arguments of the innermost macro call, as sym = n would assign it.
@@ -254,9 +272,17 @@ void run_operation(const Mnemonic &m) {
         as.list_mode = LIST_SOURCE;
         break;
     case DIR_EQU: equ_directive(m); break;
-    case DIR_DATA: data_directive(m); break;
+    case DIR_DATA:
+        as.line_memo.probe.kind = MEMO_DATA;
+        as.line_memo.probe.size_from_text = true;
+        data_directive(m);
+        break;
     case DIR_BLOCK: block_directive(m); break;
-    case DIR_ASCII: ascii_directive(m); break;
+    case DIR_ASCII:
+        as.line_memo.probe.kind = MEMO_DATA;
+        as.line_memo.probe.size_from_text = true;
+        ascii_directive(m);
+        break;
     case DIR_DEFINE:
         define_directive(m);
         as.list_mode = LIST_SOURCE;
@@ -271,6 +297,22 @@ void run_operation(const Mnemonic &m) {
     case DIR_MACRO: macro_statement(m); break;
     default: machine_statement(m); break;
     }
+}
+
+// Runs a statement and notes, for the line memo, how far it moved the location (pass 0). One
+// call of run_operation, so that it stays inlined here.
+void run_measured(const Mnemonic &m) {
+    LineProbe &probe = as.line_memo.probe;
+    probe.kind = MEMO_NONE;
+    probe.size_from_text = false;
+    const Area *area = as.current_area;
+    const std::int32_t before = location();
+    run_operation(m);
+    if (as.pass_index != 0)
+        return;
+    if (as.current_area != area)
+        probe.faults |= PROBE_AREA_CHANGED;
+    probe.delta = wrap32(static_cast<std::int64_t>(location()) - before);
 }
 
 // Returns false when the line is finished.
@@ -306,7 +348,7 @@ bool operation(std::string_view name) {
     }
     if (as.skip_depth != 0)
         return false;
-    run_operation(*m);
+    run_measured(*m);
     return true;
 }
 
@@ -315,6 +357,7 @@ bool statement(int c) {
     if (class_of(c) & CC_DIGIT) {
         if (as.skip_depth != 0)
             return false;
+        ++as.line_memo.probe.labels;
         temp_label_statement(c);
         return true;
     }
@@ -329,6 +372,7 @@ bool statement(int c) {
     if (c == ':') {
         if (as.skip_depth != 0)
             return false;
+        ++as.line_memo.probe.labels;
         c = get_char();
         bool global = c == ':';
         if (!global)
@@ -337,6 +381,7 @@ bool statement(int c) {
         as.list_mode = LIST_ADDRESS;
         return true;
     }
+    ++as.line_memo.probe.statements;
     if (c == '=') {
         if (as.skip_depth != 0)
             return false;
@@ -348,6 +393,10 @@ bool statement(int c) {
         return true;
     }
     unget_char(c);
+    if (as.line_memo.skip != 0) {
+        skip_measured_statement();
+        return false;
+    }
     return operation(name.view());
 }
 
@@ -383,14 +432,24 @@ void store_assignment(std::string_view name, int kind, const Expr &e) {
     as.list_mode = LIST_VALUE;
 }
 
+void assemble_measured_line() {
+    as.list_value = location();
+    skip_measured_statement();
+}
+
 void assemble_line() {
     as.list_value = location();
     as.list_mode = LIST_SOURCE;
     int c;
     // A comment ends the line's statements, and so may a statement: the rest is not read.
-    while ((c = skip_blanks()) != 0)
-        if (c == ';' || !statement(c))
+    while ((c = skip_blanks()) != 0) {
+        if (c == ';')
             return;
+        if (as.line_memo.probe.kind != MEMO_NONE)
+            as.line_memo.probe.faults |= PROBE_TRAILING;
+        if (!statement(c))
+            return;
+    }
     // The statements read on to the end of a line the reader cut short (of text, not blanks or
     // a comment): the cut went through them.
     if (as.line_rest == LINE_REST_TEXT && as.line_buffer[as.line_pos] == '\0')

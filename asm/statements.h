@@ -9,6 +9,9 @@
 // Assembles the statements of the line in `as.line_buffer`. A line cut short by the reader gets
 // error q when its statements read on to the cut rather than stopping at a comment or before.
 void assemble_line();
+// Pass 1, a line without labels whose statement pass 0 measured (line_memo): the location moves
+// as it did then, and an instruction still gets its -j/-y line symbol; nothing is read.
+void assemble_measured_line();
 // name = expr, and .equ and its relatives: kind ASSIGN_PLAIN, ASSIGN_GLOBAL or ASSIGN_LOCAL.
 void assign_symbol(std::string_view name, int kind);
 // The assignment of a value already evaluated, as assign_symbol makes it.

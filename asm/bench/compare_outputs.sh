@@ -46,6 +46,7 @@ macros
 blitter
 data100k
 code100k
+memo
 empty
 megaline
 random

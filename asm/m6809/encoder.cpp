@@ -50,6 +50,7 @@ void assemble_branch(int opcode) {
     }
     if (target.mode != 1)
         raise_r();
+    note_size_from_text(); // two bytes, in reach or not
 }
 
 void assemble_long_branch(int prefix, int opcode) {
@@ -65,6 +66,7 @@ void assemble_long_branch(int prefix, int opcode) {
         emit_rel(2, target, R_PCR);
     if (target.mode != 1)
         raise_a();
+    note_size_from_text();
 }
 
 // --- memory operands ------------------------------------------------------------------------
@@ -114,6 +116,7 @@ void assemble_stack(int opcode, const RegisterName *table) {
     } while (more_operands() && expect_comma());
     emit_abs(1, opcode);
     emit_abs(1, mask);
+    note_size_from_text();
 }
 
 void assemble_register_pair(int opcode) {
@@ -125,6 +128,7 @@ void assemble_register_pair(int opcode) {
         raise_a(); // 8-bit with 16-bit register
     emit_abs(1, opcode);
     emit_abs(1, (first * 16 + second) & 0xFF);
+    note_size_from_text();
 }
 
 // --- inherent and 6800 sequences ------------------------------------------------------------
@@ -133,6 +137,7 @@ void assemble_inherent(int prefix, int opcode) {
     if (prefix)
         emit_abs(1, prefix);
     emit_abs(1, opcode);
+    note_size_from_text();
 }
 
 void assemble_compat(int index) {
@@ -147,6 +152,7 @@ void assemble_compat(int index) {
         emit_abs(1, byte);
     }
     as.cycle_info = compat_cycles[static_cast<std::size_t>(index)];
+    note_size_from_text();
 }
 
 } // namespace

@@ -10,6 +10,10 @@ inline std::int32_t low16_signed(std::int32_t value) {
     return static_cast<std::int16_t>(value & 0xFFFF);
 }
 
+// The statement's size follows from its text alone, whatever values it names: pass 1 may take
+// it from pass 0 (line memo). Called only where that holds; anything else stays measured anew.
+inline void note_size_from_text() { as.line_memo.probe.size_from_text = true; }
+
 // Emits prefix (when not 0), opcode and operand bytes for a parsed operand.
 void emit_operand(int prefix, int opcode, int kind, Expr &operand);
 // True when the target lies in the current area; an absolute target is turned into a

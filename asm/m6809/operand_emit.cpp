@@ -19,20 +19,25 @@ void emit_opcode(int prefix, int opcode) {
 
 } // namespace
 
+// Immediate, direct, extended and indexed without offset have the size their syntax gives; the
+// offset forms are sized by value (and pass 1 records the choice), so they are not noted.
 void emit_operand(int prefix, int opcode, int kind, Expr &operand) {
     switch (operand.mode) {
     case AM_IMM8:
         emit_opcode(prefix, opcode);
         emit_rel(1, operand, R_NORMAL);
+        note_size_from_text();
         break;
     case AM_IMM16:
         emit_opcode(prefix, opcode);
         emit_rel(2, operand, R_NORMAL);
+        note_size_from_text();
         break;
     case AM_DIRECT:
         emit_opcode(prefix, kind == OP_SINGLE ? (opcode & 0x0F) : (opcode | 0x10));
         // always a relocation, even when absolute, so that the linker checks the page
         emit_rel(1, operand, R_PAGE);
+        note_size_from_text();
         break;
     case AM_EXTENDED:
         if (operand_bracketed()) {
@@ -42,10 +47,12 @@ void emit_operand(int prefix, int opcode, int kind, Expr &operand) {
             emit_opcode(prefix, opcode | 0x30);
         }
         emit_rel(2, operand, R_NORMAL);
+        note_size_from_text();
         break;
     case AM_INDEXED:
         emit_opcode(prefix, opcode | 0x20);
         emit_abs(1, as.index_postbyte & 0xFF);
+        note_size_from_text();
         break;
     case AM_OFFSET:
         emit_opcode(prefix, opcode | 0x20);

@@ -1,0 +1,31 @@
+// The line memo: pass 0 notes, for each line it handles, whether pass 1 may replace the line's
+// statement by a plain advance of the location (a data list or an instruction whose size came
+// from its text alone), and pass 1 does so when it meets the very same line again.
+//
+// A line's entry (the amount and kind of its statement) is kept as a 4-bit code into a palette
+// of the first 15 distinct entries met: a program's lines repeat few of them, and the memo of a
+// 100 000-line program takes 50 KB, which the run's peak of memory (at its end) leaves room for.
+//
+// A line is known again by its place among the lines of the pass and by where its text lies:
+// which file (by name) and at which byte. Those places are kept per run of lines read one after
+// the other from one file (a segment), not per line, so that a line costs one byte: a line costs half a
+// byte. A line from an expansion, or one that .define
+// substitution changed, is never known again; lines that differ between the passes only miss.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "asm_state.h"
+
+// The number of the file named `name` (0 when too many files were seen).
+std::uint8_t memo_file_number(const std::string &name);
+// Pass start: pass 0 starts a new memo, pass 1 reads it, pass 2 lets it go.
+void memo_start_pass();
+// Passes 0 and 1, before a line is handled (after it is read, and after its error count is
+// taken). In pass 1 it sets `skip` from the memo, for the line as read.
+void memo_begin_line();
+// Pass 0, after a line is handled: what it learnt.
+void memo_end_line(bool assembled);
+// Pass 1, once .define substitution is done: `skip` holds only if the text is the file's.
+void memo_check_text();

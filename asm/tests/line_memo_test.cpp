@@ -1,0 +1,173 @@
+// The line memo (pass 1 taking a line's size from pass 0) must not change one byte of what the
+// assembler writes: each program is assembled with the memo and without it, in-process, and every
+// file written, standard output, standard error and the status must be equal. Most programs make
+// the passes read different lines, or the same line with a different meaning, at the same place.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "asm_state.h"
+#include "driver.h"
+#include "harness/harness.h"
+
+using namespace kav_test;
+
+namespace {
+
+using Files = std::map<std::string, std::string>;
+
+struct Outputs {
+    int status = -1;
+    std::string out, err;
+    Files files; // everything in the directory after the run
+    std::uint32_t lines_skipped = 0;
+};
+
+Files read_directory(const TempDir &dir) {
+    Files files;
+    for (const auto &entry : std::filesystem::directory_iterator(dir.path))
+        files[entry.path().filename().string()] = read_file(entry.path());
+    return files;
+}
+
+Outputs run_in(const TempDir &dir, const Files &inputs, const std::vector<std::string> &options,
+               bool memo) {
+    for (const auto &entry : std::filesystem::directory_iterator(dir.path))
+        std::filesystem::remove(entry.path());
+    for (const auto &[name, text] : inputs)
+        write_file(dir / name, text);
+    std::vector<std::string> args = {"kavasm"};
+    args.insert(args.end(), options.begin(), options.end());
+    args.push_back((dir / "prog.asm").string());
+    std::vector<char *> argv;
+    for (std::string &a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    as.line_memo.enabled = memo; // kept by the run's fresh state
+    Outputs r;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    r.status = run_assembler(static_cast<int>(args.size()), argv.data());
+    r.out = testing::internal::GetCapturedStdout();
+    r.err = testing::internal::GetCapturedStderr();
+    r.lines_skipped = as.line_memo.lines_skipped;
+    r.files = read_directory(dir);
+    as.line_memo.enabled = true;
+    return r;
+}
+
+struct MemoCase {
+    const char *what;
+    Files inputs; // prog.asm and the files it includes
+    std::vector<std::string> options;
+    bool skips; // pass 1 skips some line of this program
+};
+
+void PrintTo(const MemoCase &c, std::ostream *os) { *os << c.what; }
+
+class LineMemo : public ::testing::TestWithParam<MemoCase> {};
+
+TEST_P(LineMemo, OutputsEqualWithAndWithoutIt) {
+    const MemoCase &c = GetParam();
+    TempDir dir;
+    const Outputs with = run_in(dir, c.inputs, c.options, true);
+    const Outputs without = run_in(dir, c.inputs, c.options, false);
+    EXPECT_EQ(with.status, without.status) << c.what;
+    EXPECT_EQ(with.out, without.out) << c.what;
+    EXPECT_EQ(with.err, without.err) << c.what;
+    ASSERT_EQ(with.files.size(), without.files.size()) << c.what;
+    for (const auto &[name, text] : without.files) {
+        ASSERT_TRUE(with.files.count(name)) << c.what << ": " << name;
+        EXPECT_EQ(with.files.at(name), text) << c.what << ": " << name;
+    }
+    EXPECT_EQ(with.lines_skipped > 0, c.skips) << c.what;
+    EXPECT_EQ(without.lines_skipped, 0u) << c.what;
+}
+
+const std::vector<std::string> LOS = {"-los"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LineMemo,
+    ::testing::Values(
+        MemoCase{"plain data and instructions, labels and temporary labels before them",
+                 {{"prog.asm", " .area _CODE\nstart: lda #1\n ldx #start\n1$: .byte 1, 1$, fwd\n"
+                               "lab: lab2:: .word fwd, 2\n 2$: bne 1$\n pshs a,b\n tfr a,b\n"
+                               " .asciz /text/\nfwd: nop\n"}},
+                 LOS,
+                 true},
+        MemoCase{"a label after the statement, where pass 1 has it elsewhere",
+                 {{"prog.asm", " lda fwd,x\n .byte 1 lab:\n .word lab\nfwd = 1\n"}},
+                 LOS,
+                 true},
+        MemoCase{"an .ifdef of a label further down: the passes take opposite branches",
+                 {{"prog.asm", " .word later\n .ifdef later\n .byte 1\n .else\n .byte 1, 2, 3\n"
+                               " .endif\n .ifndef later\n .word 4, 5\n .endif\n .byte 6\n"
+                               "later: .word later\n"}},
+                 LOS,
+                 true},
+        MemoCase{"a macro expanded in pass 0 only: the lines after it come at other places",
+                 {{"prog.asm",
+                   " .byte 0\n .macro three\n .byte 3, 3, 3\n .endm\n .ifndef later\n three\n"
+                   " .endif\n .byte 1\n .word 2\n .byte 3\nlater: .word later\n"}},
+                 LOS,
+                 true},
+        MemoCase{"an include of another file with lines at the same places in each pass",
+                 {{"prog.asm", " .word later\n .ifndef later\n .include \"a.inc\"\n .else\n"
+                               " .include \"b.inc\"\n .endif\nlater: .word later\n"},
+                  {"a.inc", " .byte 1\n .byte 1\n"},
+                  {"b.inc", " .word 1\n .word 1\n"}},
+                 LOS,
+                 true},
+        MemoCase{"a .define that gives a line other text in pass 1",
+                 {{"prog.asm", " .word later\n .ifndef later\nCOUNT = 7\n .else\n"
+                               " .define COUNT \"1, 2, 3\"\n .endif\n .byte COUNT\n"
+                               "later: .word later\n"}},
+                 LOS,
+                 true},
+        MemoCase{"a .define active in both passes",
+                 {{"prog.asm", " .define TWO \"2\"\n .byte TWO\n .byte 1\nend: .word end\n"}},
+                 LOS,
+                 true},
+        MemoCase{"a conditional on forward label values: phase errors",
+                 {{"prog.asm", "a: .byte 1\n .if b - a - 3\n .byte 2, 3\n .endif\nb: nop\n"
+                               " .byte 4\nc: .word b, c\n"}},
+                 LOS,
+                 true},
+        MemoCase{"offsets sized by forward values, direct page by syntax after .setdp",
+                 {{"prog.asm", " .setdp 0x100\n lda fwd,x\n lda *fwd\n lda fwd\n leax there,pcr\n"
+                               " lda [fwd,y]\n .byte 1\nthere: nop\nfwd = 0x10\n"}},
+                 LOS,
+                 true},
+        MemoCase{"areas switched, and a line in another area in pass 1",
+                 {{"prog.asm", " .area A1\nx: .byte 1\n .area A2\n .byte 2\n .area A1\n .byte 3\n"
+                               " .ifdef later\n .area A2\n .endif\n .word 4\n .area A1\n"
+                               "later: .word later\n"}},
+                 LOS,
+                 true},
+        MemoCase{"macros and blocks around data lines, .rept of instructions",
+                 {{"prog.asm", " .macro m1 n\n .byte n\n nop\n .endm\n nop\n m1 5\n .byte 6\n"
+                               " .rept 3\n .word 1\n nop\n .endm\n nop\n m1 7\nend: .word end\n"}},
+                 LOS,
+                 true},
+        MemoCase{"lines for the linker and debugger line symbols",
+                 {{"prog.asm", ";! a line for the linker\n nop\nl1: lda #1\n .byte 2\n .include "
+                               "\"inc.inc\"\n jsr l1\n"},
+                  {"inc.inc", " nop\n .word 3\n"}},
+                 {"-j", "-y", "-los"},
+                 true},
+        MemoCase{"errors of every kind on lines that could be skipped",
+                 {{"prog.asm", " .byte 1 .byte 2\n nop nop\n .byte 300\n lda #1 junk\n"
+                               "dup: .byte 1\ndup: .byte 2\n pshs a,a\n bra far\n .blkb 300\n"
+                               "far: .word undefined_sym\n"}},
+                 LOS,
+                 true},
+        MemoCase{"only lines that cannot be skipped",
+                 {{"prog.asm", "x = 1\n .area A\n lda 5,x\n .blkb 2\n"}},
+                 LOS,
+                 false}));
+
+} // namespace

@@ -4,6 +4,7 @@
 // are all zero (x, d) still yields a non-zero code.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // A register name of one to three characters packed into one word: its characters from the
@@ -63,3 +64,19 @@ inline constexpr RegisterName u_stack_registers[] = {
     {"cc", 0x01}, {"a", 0x02}, {"b", 0x04}, {"d", 0x06}, {"dp", 0x08},
     {"x", 0x10}, {"y", 0x20}, {"s", 0x40}, {"pc", 0x80}, {"", 0}};
 // clang-format on
+
+// Every name but the last has one to three characters, so that only the empty key ends a table.
+template <std::size_t N> constexpr bool register_keys_complete(const RegisterName (&table)[N]) {
+    for (std::size_t i = 0; i + 1 < N; ++i)
+        if (table[i].key == 0)
+            return false;
+    return table[N - 1].key == 0;
+}
+static_assert(register_keys_complete(acc_offset_registers) &&
+              register_keys_complete(index_registers) &&
+              register_keys_complete(auto_step1_registers) &&
+              register_keys_complete(auto_step2_registers) &&
+              register_keys_complete(pc_registers) && register_keys_complete(pcr_registers) &&
+              register_keys_complete(transfer_registers) &&
+              register_keys_complete(s_stack_registers) &&
+              register_keys_complete(u_stack_registers));

@@ -72,12 +72,8 @@ TEST(Lexer, NamesKeepSeventyNineCharacters) {
     };
     const std::string tail(LINE_BUFFER_SIZE - 4, ' ');
     const NameCase cases[] = {
-        {"l\xE4"
-         "bel2\xB0 ",
-         "ldbel20", 7},
-        {"a\x80"
-         "b",
-         "a", 2},
+        {std::string("l\xE4") + "bel2\xB0 ", "ldbel20", 7},
+        {std::string("a\x80") + "b", "a", 2},
         {"abcdefghijklmnop+", "abcdefghijklmnop", 16},
         {"abcdefghijklmnopq+", "abcdefghijklmnopq", 17},
         {tail + "abc", "abc", LINE_BUFFER_SIZE - 1},

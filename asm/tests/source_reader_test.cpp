@@ -122,7 +122,7 @@ TEST(Reader, WhatACutLineLeftOut) {
         {"a comment after blanks", code + "   ; c", LINE_REST_COMMENT},
         {"a comment with bit 7", code + "\xBB c", LINE_REST_COMMENT},
         {"text", code + " x ; c", LINE_REST_TEXT},
-        {"text after a NUL the lexer stops at", "a" + std::string(1, '\0') + code + "x",
+        {"text after a NUL the lexer stops at", std::string("a\0", 2) + code + "x",
          LINE_REST_COMMENT},
     };
     for (const Case &c : cases) {

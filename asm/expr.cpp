@@ -281,26 +281,13 @@ std::int32_t normalise(std::int64_t value) {
 }
 
 void select_value_width(int bytes) {
-    switch (bytes) {
-    case 3:
-        as.value_bytes = 3;
-        as.value_mask = 0xFFFFFF;
-        as.sign_bit = 0x800000;
-        as.positive_mask = 0x7FFFFF;
-        break;
-    case 4:
-        as.value_bytes = 4;
-        as.value_mask = 0xFFFFFFFF;
-        as.sign_bit = 0x80000000;
-        as.positive_mask = 0x7FFFFFFF;
-        break;
-    default:
-        as.value_bytes = 2;
-        as.value_mask = 0xFFFF;
-        as.sign_bit = 0x8000;
-        as.positive_mask = 0x7FFF;
-        break;
-    }
+    if (bytes != 3 && bytes != 4)
+        bytes = 2;
+    const unsigned bits = 8 * static_cast<unsigned>(bytes);
+    as.value_bytes = bytes;
+    as.value_mask = static_cast<std::uint32_t>((std::uint64_t{1} << bits) - 1);
+    as.sign_bit = std::uint32_t{1} << (bits - 1);
+    as.positive_mask = as.sign_bit - 1;
 }
 
 void clear_expr(Expr &e) { e = Expr{}; }

@@ -126,6 +126,10 @@ int main(int argc, char **argv) {
         return 0;
     }
     const int runs = argc > 1 ? std::atoi(argv[1]) : 10;
+    if (runs < 1) {
+        std::fputs("usage: kavasm_macro_bench [RUNS [KAVASM [OPTIONS]]] | --write DIR\n", stderr);
+        return 2;
+    }
     const std::string kavasm = fs::absolute(argc > 2 ? argv[2] : KAVASM_PATH).string();
     const std::string options = argc > 3 ? argv[3] : "-o";
     const fs::path dir =

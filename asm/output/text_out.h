@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "output/output_file.h"
 #include "text_format.h"
@@ -17,6 +18,7 @@
 // 255-character source text), but no input can overrun it.
 struct TextLine {
     static constexpr std::size_t CAPACITY = 1024;
+    static constexpr std::string_view BLANKS = "                                ";
 
     char *chars;
     std::size_t length = 0;
@@ -41,6 +43,13 @@ struct TextLine {
         if (count <= 0)
             return;
         std::size_t n = static_cast<std::size_t>(count);
+        // The padding of a listing column is short: a fixed run of blanks is stored past the
+        // end, where what follows overwrites it, instead of a call to memset.
+        if (n <= BLANKS.size() && CAPACITY - length >= BLANKS.size()) {
+            std::memcpy(chars + length, BLANKS.data(), BLANKS.size());
+            length += n;
+            return;
+        }
         if (n > CAPACITY - length)
             n = CAPACITY - length;
         std::memset(chars + length, ' ', n);
@@ -61,6 +70,24 @@ namespace text_out {
 // The radix is a template argument so that no digit costs a division by a variable.
 template <unsigned RADIX>
 inline void put_digits(TextLine &out, std::uint64_t value, int width, char fill) {
+    // Most fields have a width their value fits in: they are written in place from the right.
+    if (width > 0 && width <= 16) {
+        const std::size_t columns = static_cast<std::size_t>(width);
+        if (char *at = out.room(columns)) {
+            std::size_t i = columns;
+            std::uint64_t rest = value;
+            do {
+                at[--i] = "0123456789ABCDEF"[rest % RADIX];
+                rest /= RADIX;
+            } while (rest != 0 && i != 0);
+            if (rest == 0) {
+                while (i != 0)
+                    at[--i] = fill;
+                out.length += columns;
+                return;
+            }
+        }
+    }
     // Built from the right in a small buffer, then appended in one piece.
     char digits[96];
     std::size_t first = sizeof digits;

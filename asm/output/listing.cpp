@@ -205,14 +205,30 @@ FlagLetters put_symbol_entry(TextLine &line, const Symbol &s) {
     return flag_letters(s);
 }
 
-// The name travels with the reference so that comparisons do not reach into the symbols.
+// The name travels with the reference so that comparisons do not reach into the symbols, and
+// its first eight bytes as one number, so that most comparisons take no call.
 struct SortEntry {
+    std::uint64_t prefix;
     const char *name;
     const Symbol *symbol;
 };
 
-// Plain ascending order of unsigned byte values; letter case matters.
-bool name_before(const SortEntry &a, const SortEntry &b) { return std::strcmp(a.name, b.name) < 0; }
+// The first eight bytes of a name, the first one highest, zero past its end: numbers in the
+// order strcmp gives the names.
+std::uint64_t name_prefix(const char *name) {
+    std::uint64_t prefix = 0;
+    for (int i = 0; i < 8 && name[i] != '\0'; ++i)
+        prefix |= static_cast<std::uint64_t>(static_cast<unsigned char>(name[i])) << (56 - 8 * i);
+    return prefix;
+}
+
+// Plain ascending order of unsigned byte values; letter case matters. Names with the same prefix
+// differ only past their first eight bytes, if both have that many.
+bool name_before(const SortEntry &a, const SortEntry &b) {
+    if (a.prefix != b.prefix)
+        return a.prefix < b.prefix;
+    return (a.prefix & 0xFF) != 0 && std::strcmp(a.name + 8, b.name + 8) < 0;
+}
 
 // Room to sort `count` symbols. Without it the table cannot be written: the file says so where
 // the table stops, and the assembly ends like any other run out of memory ("Out of space!",
@@ -240,7 +256,7 @@ void write_symbols(OutputFile &f) {
     for (Symbol *chain : as.symbol_chains)
         for (Symbol *s = chain; s; s = s->next)
             if (s != as.dot)
-                table.push_back(SortEntry{s->name, s});
+                table.push_back(SortEntry{name_prefix(s->name), s->name, s});
     // Stable, so names that compare equal keep their table order, as exchange passes would. Its
     // buffer is optional: without room for one it sorts in place, more slowly.
     std::stable_sort(table.begin(), table.end(), name_before);

@@ -322,6 +322,17 @@ TEST(ListingWriter, DefineTraceLines) {
         << a.listing;
 }
 
+TEST(ListingWriter, NamesAlikeInTheirFirstBytesAreSorted) {
+    // Names that end within, at or past their eighth character, and differ there or later.
+    const std::string source = "abcdefghij=1\nabcdefgh=2\nabcdefgi=3\nabcdefgh_=4\nabcdefg=5\n"
+                               "abcdefghA=6\nabcdefgZ=7\nabcdefghi=8\nabcdefgH=9\n";
+    Assembly a = assemble(source, {"-l"});
+    const std::vector<std::string> expected = {".__.ABS.",  ".__.CPU.",   "abcdefg",   "abcdefgH",
+                                               "abcdefgZ",  "abcdefgh",   "abcdefghA", "abcdefgh_",
+                                               "abcdefghi", "abcdefghij", "abcdefgi"};
+    EXPECT_EQ(symbol_names(a.listing), expected);
+}
+
 TEST(ListingWriter, LargeSymbolTableIsSorted) {
     // Names written in a scrambled order; the table must list them in byte order.
     std::string source;

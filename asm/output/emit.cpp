@@ -1,5 +1,6 @@
 #include "output/emit.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "expr.h"
@@ -68,6 +69,28 @@ void emit_abs(int count, std::int32_t value) {
             object_absolute(static_cast<std::uint32_t>(value), count);
     }
     advance_location(count);
+}
+
+void emit_bytes(const std::uint8_t *bytes, std::size_t count) {
+    if (as.pass_index == 2) {
+        // Listed in one piece, as far as the line has room; list_byte drops the rest.
+        const auto at = static_cast<std::size_t>(as.list_byte_count);
+        const std::size_t listed = std::min(count, LIST_BYTES_MAX - std::min(at, LIST_BYTES_MAX));
+        std::memcpy(as.list_bytes.data() + at, bytes, listed);
+        std::fill_n(as.list_byte_marks.data() + at, listed, std::uint16_t{0});
+        as.list_byte_count += static_cast<int>(listed);
+        // Each byte at its own location: a record that fills up opens the next at the byte that
+        // did not fit.
+        if (as.object_file) {
+            for (std::size_t i = 0; i < count; ++i) {
+                object_absolute(bytes[i], 1);
+                advance_location(1);
+            }
+            return;
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        advance_location(1);
 }
 
 void emit_rel(int count, const Expr &e, int mode) {

@@ -324,6 +324,19 @@ void start_table_page(OutputFile &f, const char *subtitle) {
     page_check(f, 1);
 }
 
+// The radix line of the page header stays the same while the radix and value width do: it is
+// formatted once, not on every page.
+void write_radix_line(OutputFile &file) {
+    static std::string text;
+    static int text_key = -1;
+    const int key = radix_index() * 8 + as.value_bytes;
+    if (key != text_key) {
+        text = format_text(MSG_RADIX_LINES[radix_index()], 8 * as.value_bytes);
+        text_key = key;
+    }
+    write_output(file, text.data(), text.size());
+}
+
 } // namespace
 
 void page_check(OutputFile &file, int paging) {
@@ -332,7 +345,7 @@ void page_check(OutputFile &file, int paging) {
         return;
     ++as.page_number;
     write_formatted(file, MSG_PAGE_HEADER, ASM_VERSION, CPU_NAME, as.page_number);
-    write_formatted(file, MSG_RADIX_LINES[radix_index()], 8 * as.value_bytes);
+    write_radix_line(file);
     write_output(file, as.title_text.c_str());
     write_output(file, "\n", 1);
     write_output(file, as.subtitle_text.c_str());

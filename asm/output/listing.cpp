@@ -17,6 +17,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -337,6 +338,24 @@ void write_radix_line(OutputFile &file) {
     write_output(file, text.data(), text.size());
 }
 
+// The first line of the page header is the same on every page up to the page number that ends
+// it: that part is formatted once, the number on each page.
+constexpr std::string_view PAGE_NUMBER_END = "%u.\n";
+static_assert(std::string_view(MSG_PAGE_HEADER).ends_with(PAGE_NUMBER_END));
+
+void write_page_line(OutputFile &file, unsigned page) {
+    static const std::string before_number = [] {
+        const std::string_view header = MSG_PAGE_HEADER;
+        const std::string format(header.substr(0, header.size() - PAGE_NUMBER_END.size()));
+        return format_text(format.c_str(), ASM_VERSION, CPU_NAME);
+    }();
+    TextLine line = start_line(file);
+    line.put(before_number.data(), before_number.size());
+    text_out::put_unsigned(line, page, 10, 0);
+    line.put(".\n", 2);
+    finish_line(file, line);
+}
+
 } // namespace
 
 void page_check(OutputFile &file, int paging) {
@@ -344,7 +363,7 @@ void page_check(OutputFile &file, int paging) {
     if (n < PAGE_LINES || paging == 0)
         return;
     ++as.page_number;
-    write_formatted(file, MSG_PAGE_HEADER, ASM_VERSION, CPU_NAME, as.page_number);
+    write_page_line(file, as.page_number);
     write_radix_line(file);
     write_output(file, as.title_text.c_str());
     write_output(file, "\n", 1);

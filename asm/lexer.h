@@ -30,9 +30,10 @@ inline void unget_char(int c) {
 // The first character that is neither space nor TAB, consumed.
 inline int skip_blanks() {
     int c;
+    // Most characters end the skip: one comparison lets them through.
     do
         c = get_char();
-    while (c == ' ' || c == '\t');
+    while (c <= ' ' && (c == ' ' || c == '\t'));
     return c;
 }
 

@@ -74,8 +74,22 @@ void data_directive(const Mnemonic &m) {
 void plain_ascii(int delimiter, bool zero_ended) {
     std::array<std::uint8_t, LINE_BUFFER_SIZE> text; // a character takes at least one of the line
     std::size_t count = 0;
+    const unsigned char *line = reinterpret_cast<const unsigned char *>(as.line_buffer.data());
     int c;
-    while ((c = next_quoted_char(delimiter)) >= 0) {
+    for (;;) {
+        // Plain characters are copied straight from the line; the end, the delimiter, an escape
+        // and a 0x80 byte are next_quoted_char's.
+        std::size_t pos = as.line_pos;
+        while (count < text.size()) {
+            const int plain = line[pos] & 0x7F;
+            if (plain == 0 || plain == delimiter || plain == '\\')
+                break;
+            text[count++] = static_cast<std::uint8_t>(plain);
+            ++pos;
+        }
+        as.line_pos = pos;
+        if ((c = next_quoted_char(delimiter)) < 0)
+            break;
         if (count == text.size()) {
             emit_bytes(text.data(), count);
             count = 0;

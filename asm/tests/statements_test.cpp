@@ -97,6 +97,19 @@ INSTANTIATE_TEST_SUITE_P(
                       {"T 00 00 7F", "R 00 00 00 00"},
                       "",
                       0},
+        // plain characters around an escape and a bit-7 letter; the delimiter a backslash
+        StatementCase{"ascii with escapes among plain characters",
+                      " .ascii /a\\tb\xC1"
+                      "c\\qd/\n .ascii \\ab\\\n",
+                      {"T 00 00 61 09 62 41 63 5C 71 64 61 62", "R 00 00 00 00"},
+                      "",
+                      0},
+        StatementCase{"a 0x80 byte ends an ascii text like the line's end",
+                      " .ascii /ab\x80"
+                      "cd/\n",
+                      {"T 00 00 61 62", "R 00 00 00 00"},
+                      "q",
+                      2},
         StatementCase{"unclosed ascii keeps what it emitted",
                       " .ascii /AB\n",
                       {"T 00 00 41 42", "R 00 00 00 00"},

@@ -39,6 +39,14 @@ void list_absolute_bytes(int n, std::int32_t v) {
     as.list_byte_count = at + n;
 }
 
+// advance_location(1) `count` times: a byte takes one unit of any area.
+void advance_bytes(std::size_t count) {
+    if (count == 0)
+        return;
+    location() = wrap32(static_cast<std::int64_t>(location()) + static_cast<std::int64_t>(count));
+    as.current_area->flags |= AREA_USED;
+}
+
 void keep_area_state() {
     as.current_area->size = location();
     as.current_area->saved_shrink = as.phase_shrink;
@@ -82,15 +90,20 @@ void emit_bytes(const std::uint8_t *bytes, std::size_t count) {
         // Each byte at its own location: a record that fills up opens the next at the byte that
         // did not fit.
         if (as.object_file) {
-            for (std::size_t i = 0; i < count; ++i) {
+            for (std::size_t i = 0; i < count;) {
+                if (const std::size_t run = object_absolute_run(bytes + i, count - i)) {
+                    advance_bytes(run);
+                    i += run;
+                    continue;
+                }
                 object_absolute(bytes[i], 1);
                 advance_location(1);
+                ++i;
             }
             return;
         }
     }
-    for (std::size_t i = 0; i < count; ++i)
-        advance_location(1);
+    advance_bytes(count);
 }
 
 void emit_rel(int count, const Expr &e, int mode) {

@@ -1,6 +1,7 @@
 #include "output/object_writer.h"
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "expr.h"
@@ -174,6 +175,17 @@ void object_absolute(std::uint32_t value, int count) {
     }
     reserve_record_room(count, 0);
     append_text(value, count);
+}
+
+std::size_t object_absolute_run(const std::uint8_t *bytes, std::size_t count) {
+    if (as.text_length <= as.value_bytes || as.reloc_length >= RECORD_FULL ||
+        as.text_length + 1 >= RECORD_FULL)
+        return 0;
+    const auto room = static_cast<std::size_t>(RECORD_FULL - 1 - as.text_length);
+    const std::size_t n = count < room ? count : room;
+    std::memcpy(as.text_record.data() + as.text_length, bytes, n);
+    as.text_length += static_cast<int>(n);
+    return n;
 }
 
 // A relocated value always takes value_bytes bytes in the T line; its mode tells the linker how

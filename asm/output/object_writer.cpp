@@ -37,18 +37,24 @@ void write_record(OutputFile &f, char letter, const std::uint8_t *bytes, int cou
     finish_line(f, line);
 }
 
+// The lengths are counted in a local: a byte stored in a record might, to the compiler, be the
+// length itself, which it would then load and store again for every byte.
 void append_text(std::uint32_t value, int count) {
+    int at = as.text_length;
     for (int i = count - 1; i >= 0; --i)
-        if (as.text_length < static_cast<int>(as.text_record.size()))
-            as.text_record[static_cast<std::size_t>(as.text_length++)] =
+        if (at < static_cast<int>(as.text_record.size()))
+            as.text_record[static_cast<std::size_t>(at++)] =
                 static_cast<std::uint8_t>(value >> (8 * i));
+    as.text_length = at;
 }
 
 void append_reloc(std::uint32_t value, int count) {
+    int at = as.reloc_length;
     for (int i = count - 1; i >= 0; --i)
-        if (as.reloc_length < static_cast<int>(as.reloc_record.size()))
-            as.reloc_record[static_cast<std::size_t>(as.reloc_length++)] =
+        if (at < static_cast<int>(as.reloc_record.size()))
+            as.reloc_record[static_cast<std::size_t>(at++)] =
                 static_cast<std::uint8_t>(value >> (8 * i));
+    as.reloc_length = at;
 }
 
 // Location bytes at the front of the open text record.

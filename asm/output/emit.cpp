@@ -24,8 +24,8 @@ void list_value_bytes(int n, std::int32_t v, std::uint16_t m) {
 // list_value_bytes for an absolute value (at most four bytes), which marks no byte: stored
 // directly while the line has room for four (the bytes of every instruction and most data pass
 // here). The marks of all four slots are cleared at once; those past the value are unused until
-// a later byte sets them.
-void list_absolute_bytes(int n, std::int32_t v) {
+// a later byte sets them. Inlined in its two callers, where it is most of the work.
+[[gnu::always_inline]] inline void list_absolute_bytes(int n, std::int32_t v) {
     const int at = as.list_byte_count;
     if (n <= 0 || n > 4 || at + 4 > static_cast<int>(LIST_BYTES_MAX)) {
         list_value_bytes(n, v, 0);

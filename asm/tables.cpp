@@ -149,10 +149,19 @@ void init_tables() {
 // packing it, so the look-up copies no string.
 Mnemonic *find_mnemonic(std::string_view name) { return as.mnemonic_index.find(name, true); }
 
-Symbol *find_symbol(std::string_view name) { return as.symbol_index.find(symbol_key(name)); }
+namespace {
+
+// One body for both: every symbol term of every expression comes through lookup_or_create.
+[[gnu::always_inline]] inline Symbol *find_symbol_here(std::string_view name) {
+    return as.symbol_index.find(symbol_key(name));
+}
+
+} // namespace
+
+Symbol *find_symbol(std::string_view name) { return find_symbol_here(name); }
 
 Symbol *lookup_or_create(std::string_view name) {
-    if (Symbol *s = find_symbol(name))
+    if (Symbol *s = find_symbol_here(name))
         return s;
     return insert_symbol(name);
 }

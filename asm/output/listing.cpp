@@ -73,8 +73,10 @@ char mode_letter(std::uint16_t word) {
     return upper ? static_cast<char>(letter - 'a' + 'A') : letter;
 }
 
-// Listed bytes `from` to `to` (not included), each after its relocation marker.
-void put_list_bytes(TextLine &line, int from, int to, unsigned radix) {
+// Listed bytes `from` to `to` (not included), each after its relocation marker. Inlined, as
+// the rest of a listed line's fields are.
+[[gnu::always_inline]] inline void put_list_bytes(TextLine &line, int from, int to,
+                                                  unsigned radix) {
     const std::uint8_t *bytes = as.list_bytes.data() + from;
     if (as.opt_flag_reloc == 0) {
         text_out::put_bytes(line, bytes, nullptr, to - from, radix);
@@ -89,8 +91,8 @@ void put_list_bytes(TextLine &line, int from, int to, unsigned radix) {
 
 // The line number in its columns ("%5u"), a blank (a + for a line of an expansion, which
 // shows the line number of its call) and the text of the line.
-void put_number_and_text(TextLine &line, const ListingLayout &l, unsigned number,
-                         const char *text) {
+[[gnu::always_inline]] inline void put_number_and_text(TextLine &line, const ListingLayout &l,
+                                                       unsigned number, const char *text) {
     pad_to(line, l.number_first);
     text_out::put_digits<10>(line, number, 5, ' ');
     line.put(as.line_expanded ? EXPANSION_MARK : ' ');

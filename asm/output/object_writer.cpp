@@ -28,8 +28,10 @@ void put_record_bytes(TextLine &line, const std::uint8_t *bytes, int count) {
     text_out::put_bytes(line, bytes, nullptr, count, record_radix());
 }
 
-// Writes a record line: its letter, then the bytes (a record holds at most 16).
-void write_record(OutputFile &f, char letter, const std::uint8_t *bytes, int count) {
+// Writes a record line: its letter, then the bytes (a record holds at most 16). Inlined: the
+// records are most of the object file.
+[[gnu::always_inline]] inline void write_record(OutputFile &f, char letter,
+                                                const std::uint8_t *bytes, int count) {
     TextLine line = start_line(f);
     line.put(letter);
     put_record_bytes(line, bytes, count);

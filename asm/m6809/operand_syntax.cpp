@@ -101,11 +101,14 @@ void parse_register_after_comma() {
     }
 }
 
-} // namespace
-
-int match_register(const RegisterName *table) {
+// match_register, inlined where an operand is parsed.
+[[gnu::always_inline]] inline int match_register_here(const RegisterName *table) {
     return match_register_token(read_register_token(), table);
 }
+
+} // namespace
+
+int match_register(const RegisterName *table) { return match_register_here(table); }
 
 bool expect_comma() {
     if (skip_blanks() != ',')
@@ -132,7 +135,7 @@ int parse_operand(Expr &e) {
 }
 
 int parse_operand_body(Expr &e) {
-    if (match_register(acc_offset_registers)) {
+    if (match_register_here(acc_offset_registers)) {
         expect_comma();
         if (!match_register(index_registers))
             raise_a();

@@ -84,11 +84,6 @@ void record_diagnostic(char letter, const ErrorSubject &subject) {
 
 void fatal_exit(int status) { throw AssemblerExit{status}; }
 
-void clear_line_errors() {
-    as.line_error_count = 0;
-    as.line_diagnostics.clear();
-}
-
 void note_error(char letter) { note_error(letter, ErrorSubject{}); }
 
 void note_error(char letter, const ErrorSubject &subject) {

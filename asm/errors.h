@@ -27,7 +27,12 @@ void note_error(char letter, const ErrorSubject &subject);
 inline void raise_a() { raise_error('a'); }
 [[noreturn]] void raise_q();
 inline void raise_r() { raise_error('r'); }
-void clear_line_errors();
+// Runs for every line: a line without errors (nearly all) has nothing else to clear.
+inline void clear_line_errors() {
+    as.line_error_count = 0;
+    if (!as.line_diagnostics.empty())
+        as.line_diagnostics.clear();
+}
 // The file an error of the current line is reported in (the innermost include file, but the
 // including file for the .include line itself), and "FILE:LINE" for that line.
 const SourceFile &reporting_file();

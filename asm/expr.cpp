@@ -146,8 +146,8 @@ bool temp_label_follows() {
     return (line[pos] & 0x7F) == '$';
 }
 
-// `c` is the first character, already read.
-void read_number(Expr &e, int c, int radix) {
+// `c` is the first character, already read. Inlined in its two callers: most terms are numbers.
+[[gnu::always_inline]] inline void read_number(Expr &e, int c, int radix) {
     std::uint32_t n = 0;
     if (radix == 2 || radix == 8 || radix == 10 || radix == 16) {
         const unsigned char *line = reinterpret_cast<const unsigned char *>(as.line_buffer.data());

@@ -30,9 +30,10 @@ inline void unget_char(int c) {
 // The first character that is neither space nor TAB, consumed.
 inline int skip_blanks() {
     int c;
+    // Most characters end the skip: one comparison lets them through.
     do
         c = get_char();
-    while (c == ' ' || c == '\t');
+    while (c <= ' ' && (c == ' ' || c == '\t'));
     return c;
 }
 
@@ -65,6 +66,10 @@ void read_name(std::string &name, int first = -1);
 void read_word(std::string &name, int first = -1);
 // One character of a quoted text with escapes; -1 at the delimiter; error q at the line end.
 int read_quoted_char(int delimiter);
+// The same with QUOTE_LINE_END at the line end instead of error q, for a caller that has
+// something to finish first.
+inline constexpr int QUOTE_LINE_END = -2;
+int next_quoted_char(int delimiter);
 // The text up to the next `delimiter` (which is read), keeping its first `keep` characters;
 // error q when the line ends first.
 std::string read_delimited(int delimiter, std::size_t keep);

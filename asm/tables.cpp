@@ -149,10 +149,19 @@ void init_tables() {
 // packing it, so the look-up copies no string.
 Mnemonic *find_mnemonic(std::string_view name) { return as.mnemonic_index.find(name, true); }
 
-Symbol *find_symbol(std::string_view name) { return as.symbol_index.find(symbol_key(name)); }
+namespace {
+
+// One body for both: every symbol term of every expression comes through lookup_or_create.
+[[gnu::always_inline]] inline Symbol *find_symbol_here(std::string_view name) {
+    return as.symbol_index.find(symbol_key(name));
+}
+
+} // namespace
+
+Symbol *find_symbol(std::string_view name) { return find_symbol_here(name); }
 
 Symbol *lookup_or_create(std::string_view name) {
-    if (Symbol *s = find_symbol(name))
+    if (Symbol *s = find_symbol_here(name))
         return s;
     return insert_symbol(name);
 }
@@ -229,6 +238,15 @@ void define_label(Symbol *sym, bool global) {
 }
 
 TempSymbol *find_temp_label(std::int32_t number) {
+    // A scope mostly holds a few temporary labels: its own list, which holds all of them, is
+    // looked through first, and the index is needed only for a scope with more.
+    constexpr int LIST_LOOK = 4;
+    TempSymbol *t = as.temp_scope->temp_list;
+    for (int seen = 0; t && seen < LIST_LOOK; t = t->next, ++seen)
+        if (t->number == number)
+            return t;
+    if (!t)
+        return nullptr;
     auto it = as.temp_index.find(TempKey{as.temp_scope, number});
     return it == as.temp_index.end() ? nullptr : it->second;
 }

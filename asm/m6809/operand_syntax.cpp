@@ -33,14 +33,15 @@ constexpr std::array<std::uint8_t, 256> register_chars = make_register_chars();
 // of any register name ends a name, so the only entry length that can match is the distance to
 // the first character that does: the name is packed once, up to there, and every table tried at
 // this position compares its entries with it as whole words. Operands are parsed several times
-// per pass and most tables are tried on most operands, so this is worth the care.
+// per pass and most tables are tried on most operands, so this is worth the care, and the
+// reading is inlined where each token is used.
 struct RegisterToken {
     std::size_t saved; // the read position before the blanks: restored when nothing matches
     std::size_t end;   // the read position after the name
     std::uint32_t key; // as pack_register_name packs it; 0 when no register name is this long
 };
 
-RegisterToken read_register_token() {
+[[gnu::always_inline]] inline RegisterToken read_register_token() {
     RegisterToken token{as.line_pos, 0, 0};
     unget_char(skip_blanks());
     const unsigned char *line = reinterpret_cast<const unsigned char *>(as.line_buffer.data());
@@ -100,11 +101,14 @@ void parse_register_after_comma() {
     }
 }
 
-} // namespace
-
-int match_register(const RegisterName *table) {
+// match_register, inlined where an operand is parsed.
+[[gnu::always_inline]] inline int match_register_here(const RegisterName *table) {
     return match_register_token(read_register_token(), table);
 }
+
+} // namespace
+
+int match_register(const RegisterName *table) { return match_register_here(table); }
 
 bool expect_comma() {
     if (skip_blanks() != ',')
@@ -131,7 +135,7 @@ int parse_operand(Expr &e) {
 }
 
 int parse_operand_body(Expr &e) {
-    if (match_register(acc_offset_registers)) {
+    if (match_register_here(acc_offset_registers)) {
         expect_comma();
         if (!match_register(index_registers))
             raise_a();

@@ -1,6 +1,7 @@
 #include "output/object_writer.h"
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "expr.h"
@@ -27,8 +28,10 @@ void put_record_bytes(TextLine &line, const std::uint8_t *bytes, int count) {
     text_out::put_bytes(line, bytes, nullptr, count, record_radix());
 }
 
-// Writes a record line: its letter, then the bytes (a record holds at most 16).
-void write_record(OutputFile &f, char letter, const std::uint8_t *bytes, int count) {
+// Writes a record line: its letter, then the bytes (a record holds at most 16). Inlined: the
+// records are most of the object file.
+[[gnu::always_inline]] inline void write_record(OutputFile &f, char letter,
+                                                const std::uint8_t *bytes, int count) {
     TextLine line = start_line(f);
     line.put(letter);
     put_record_bytes(line, bytes, count);
@@ -36,18 +39,24 @@ void write_record(OutputFile &f, char letter, const std::uint8_t *bytes, int cou
     finish_line(f, line);
 }
 
+// The lengths are counted in a local: a byte stored in a record might, to the compiler, be the
+// length itself, which it would then load and store again for every byte.
 void append_text(std::uint32_t value, int count) {
+    int at = as.text_length;
     for (int i = count - 1; i >= 0; --i)
-        if (as.text_length < static_cast<int>(as.text_record.size()))
-            as.text_record[static_cast<std::size_t>(as.text_length++)] =
+        if (at < static_cast<int>(as.text_record.size()))
+            as.text_record[static_cast<std::size_t>(at++)] =
                 static_cast<std::uint8_t>(value >> (8 * i));
+    as.text_length = at;
 }
 
 void append_reloc(std::uint32_t value, int count) {
+    int at = as.reloc_length;
     for (int i = count - 1; i >= 0; --i)
-        if (as.reloc_length < static_cast<int>(as.reloc_record.size()))
-            as.reloc_record[static_cast<std::size_t>(as.reloc_length++)] =
+        if (at < static_cast<int>(as.reloc_record.size()))
+            as.reloc_record[static_cast<std::size_t>(at++)] =
                 static_cast<std::uint8_t>(value >> (8 * i));
+    as.reloc_length = at;
 }
 
 // Location bytes at the front of the open text record.
@@ -163,8 +172,28 @@ void write_records_now() {
 }
 
 void object_absolute(std::uint32_t value, int count) {
+    // Mostly a byte or two go into an open pair with room left, past its location bytes:
+    // reserve_record_room would neither write a pair nor open one.
+    if (as.text_length > as.value_bytes && count >= 0 && as.text_length + count < RECORD_FULL &&
+        as.reloc_length < RECORD_FULL) {
+        for (int i = count - 1; i >= 0; --i)
+            as.text_record[static_cast<std::size_t>(as.text_length++)] =
+                static_cast<std::uint8_t>(value >> (8 * i));
+        return;
+    }
     reserve_record_room(count, 0);
     append_text(value, count);
+}
+
+std::size_t object_absolute_run(const std::uint8_t *bytes, std::size_t count) {
+    if (as.text_length <= as.value_bytes || as.reloc_length >= RECORD_FULL ||
+        as.text_length + 1 >= RECORD_FULL)
+        return 0;
+    const auto room = static_cast<std::size_t>(RECORD_FULL - 1 - as.text_length);
+    const std::size_t n = count < room ? count : room;
+    std::memcpy(as.text_record.data() + as.text_length, bytes, n);
+    as.text_length += static_cast<int>(n);
+    return n;
 }
 
 // A relocated value always takes value_bytes bytes in the T line; its mode tells the linker how

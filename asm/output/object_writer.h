@@ -2,6 +2,7 @@
 // collect the emitted bytes of the final pass into T and R lines.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "asm_state.h"
@@ -26,5 +27,9 @@ void reset_records();
 // absolute value; a value the linker relocates with `mode`, with its R entry; and the page
 // record of .setdp.
 void object_absolute(std::uint32_t value, int count);
+// As many of `count` bytes as object_absolute(byte, 1) would put one by one into the open record
+// without writing or opening one, put there at once; returns how many (0 when the next byte
+// needs object_absolute).
+std::size_t object_absolute_run(const std::uint8_t *bytes, std::size_t count);
 void object_relocated(const Expr &e, int mode);
 void object_page_record(const Area &area, const Expr &e, int mode);

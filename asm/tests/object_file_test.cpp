@@ -57,6 +57,26 @@ TEST(ObjectFile, RelocationRecordHoldsTwoEntries) {
                                }));
 }
 
+// A text goes on in the record other bytes opened, over as many records as it needs: after a
+// record whose relocations are full, and after a jump of the location.
+TEST(ObjectFile, TextsFillTheRecordsOtherBytesOpened) {
+    Assembled a = assemble("a: .word a, a, a\n .ascii /xyz/\n .byte 1\n"
+                           " .ascii /ABCDEFGHIJKLMNOPQRSTUVWXYZ0123/\n .blkb 2\n .ascii /pq/\n");
+    ASSERT_EQ(a.status, 0) << a.err;
+    EXPECT_EQ(record_lines(a), (Lines{
+                                   "T 00 00 00 00 00 00",
+                                   "R 00 00 00 00 01 02 00 00 01 04 00 00",
+                                   "T 00 04 00 00 78 79 7A 01 41 42 43 44 45 46 47",
+                                   "R 00 00 00 00 01 02 00 00",
+                                   "T 00 11 48 49 4A 4B 4C 4D 4E 4F 50 51 52 53 54",
+                                   "R 00 00 00 00",
+                                   "T 00 1E 55 56 57 58 59 5A 30 31 32 33",
+                                   "R 00 00 00 00",
+                                   "T 00 2A 70 71",
+                                   "R 00 00 00 00",
+                               }));
+}
+
 TEST(ObjectFile, ByteSelectorsOfRelocatableValues) {
     Assembled a = assemble("l: .blkb 0x12\n .byte >l, <l, l\n");
     ASSERT_EQ(a.status, 0) << a.err;

@@ -1,6 +1,7 @@
 #include "expansions.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "errors.h"
@@ -149,6 +150,20 @@ std::size_t build_fitting_line(const BodyLine &line, const Expansion &e) {
     return length;
 }
 
+// The place of the line just taken from `e` among the expansion's lines, for the line memo: the
+// repetition's lines follow those of the repetitions before it.
+void place_for_memo(const Expansion &e) {
+    LineMemo &m = as.line_memo;
+    const std::uint64_t position = e.item * e.macro->body.size() + (e.next_line - 1);
+    if (position >= UINT32_MAX)
+        return;
+    m.line_file = MEMO_EXPANSION_FILE;
+    m.line_start = e.memo_site;
+    m.line_end = e.memo_site;
+    m.line_position = static_cast<std::uint32_t>(position);
+    m.line_end_position = static_cast<std::uint32_t>(position + 1);
+}
+
 // Puts the next line of the expansion into the line buffer, cut at 255 characters.
 void deliver_line(Expansion &e) {
     const BodyLine &line = e.macro->body[e.next_line++];
@@ -169,6 +184,8 @@ void deliver_line(Expansion &e) {
     if (as.pass_index == 2 && as.listing_file)
         for (std::size_t at = 0; at <= length; at += COPY_PADDING)
             std::memcpy(as.raw_line.data() + at, as.line_buffer.data() + at, COPY_PADDING);
+    if (e.memo_site != 0)
+        place_for_memo(e);
     as.line_origin = line.origin;
     as.line_expanded = true;
     as.line_rest = LINE_REST_NONE;
@@ -202,6 +219,7 @@ Expansion *new_expansion() {
     e.item = 0;
     e.repeats_left = 0;
     e.exited = false;
+    e.memo_site = 0;
     return &e;
 }
 

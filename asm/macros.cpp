@@ -15,6 +15,7 @@
 #include "expansions.h"
 #include "expr.h"
 #include "lexer.h"
+#include "line_memo.h"
 #include "tables.h"
 
 namespace {
@@ -445,8 +446,10 @@ void define_macro() {
         r.body = std::make_unique<Macro>();
     std::vector<std::string> scratch;
     std::vector<std::string> &params = r.body ? r.body->params : scratch;
-    if (r.body)
+    if (r.body) {
         r.body->name = store_string(name);
+        r.body->memo_definition = memo_definition_number();
+    }
     int c = skip_blanks();
     if (c != ',')
         unget_char(c);
@@ -470,6 +473,8 @@ void begin_block(std::uint8_t kind) {
     Recording &r = begin_recording(kind);
     r.body = std::make_unique<Macro>();
     r.body->name = kind == MACRO_REPT ? ".rept" : kind == MACRO_IRP ? ".irp" : ".irpc";
+    if (as.pass_index < 2)
+        r.memo_site = memo_line_site();
     if (kind == MACRO_REPT) {
         r.count = eval_absolute();
     } else {
@@ -512,6 +517,7 @@ void expand_block(Recording &r) {
     e->macro = e->block.get();
     e->items = std::move(r.items);
     e->repeats_left = repetitions - 1;
+    e->memo_site = r.memo_site;
     start_expansion();
 }
 
@@ -623,6 +629,7 @@ void call_macro(const Macro &m) {
     take_arguments(*e, m.params.size());
     e->macro = &m;
     e->is_call = true;
+    e->memo_site = memo_call_site(m);
     // Arguments beyond the parameters are not used.
     const bool too_many = static_cast<std::size_t>(e->arg_count) > m.params.size();
     start_expansion();

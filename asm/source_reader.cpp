@@ -112,6 +112,8 @@ bool read_line(SourceFile &src) {
     as.line_memo.line_file = src.memo_file;
     as.line_memo.line_start = start;
     as.line_memo.line_end = src.block_offset + src.read_pos;
+    as.line_memo.line_position = 0;
+    as.line_memo.line_end_position = 0;
     return true;
 }
 
@@ -159,6 +161,8 @@ bool take_file_line() {
             // copied whole, which costs less than finding the end first.
             std::memcpy(as.raw_line.data(), as.line_buffer.data(), LINE_READ_MAX + 1);
             as.line_expanded = as.expansion_depth > 0;
+            if (as.line_expanded)
+                as.line_memo.line_file = 0; // not known again
             as.line_origin.macro = nullptr;
             as.line_symbol_done = false;
             return true;
@@ -249,8 +253,6 @@ bool read_source_line() {
     const bool expanded = as.expansion_depth > 0 && take_expanded_line();
     if (!expanded && !take_file_line())
         return false;
-    if (as.line_expanded)
-        as.line_memo.line_file = 0;
     ++as.lines_read;
     as.line_pos = 0;
     return true;

@@ -317,8 +317,10 @@ struct Expansion {
     std::size_t line_count = 0; // of the body, or up to next_line after .mexit
     int include_depth = -1;     // include level it was called at
     bool exited = false;        // .mexit
-    // What the line memo knows its lines by (0: nothing, they are never known again).
+    // What the line memo knows its lines by (0: nothing, they are never known again), and the
+    // lines it gave so far (the expanded-line limit keeps the count small).
     std::uint64_t memo_site = 0;
+    std::uint32_t memo_lines = 0;
     // What the caller had, restored when the expansion ends.
     Symbol *caller_scope = nullptr;
     std::int16_t caller_skip_depth = 0;
@@ -402,9 +404,10 @@ struct MemoPlace {
 struct LineMemo {
     bool enabled = true; // a test turns it off to compare outputs; kept across runs for it
     // The line just read (the source reader and the expansions set them): its file's number
-    // (0: a line not to be known again), the byte it starts at and the byte after it, with
-    // positions 0. A line of an expansion has MEMO_EXPANSION_FILE, the expansion's site as both
-    // bytes, and its place among the expansion's lines and the place after it as positions.
+    // (0: a line not to be known again), the byte it starts at and the byte after it. A line of
+    // an expansion has MEMO_EXPANSION_FILE, the expansion's site as both bytes, and its place
+    // among the expansion's lines and the place after it as positions (which only such a line
+    // sets, and only it reads).
     std::uint8_t line_file = 0;
     std::uint64_t line_start = 0;
     std::uint64_t line_end = 0;

@@ -1,7 +1,6 @@
 #include "expansions.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 
 #include "errors.h"
@@ -150,18 +149,15 @@ std::size_t build_fitting_line(const BodyLine &line, const Expansion &e) {
     return length;
 }
 
-// The place of the line just taken from `e` among the expansion's lines, for the line memo: the
-// repetition's lines follow those of the repetitions before it.
-void place_for_memo(const Expansion &e) {
+// The place of the line just taken from `e` among the expansion's lines, for the line memo:
+// how many lines it gave before (every repetition gives all of its body's, but the last).
+void place_for_memo(Expansion &e) {
     LineMemo &m = as.line_memo;
-    const std::uint64_t position = e.item * e.macro->body.size() + (e.next_line - 1);
-    if (position >= UINT32_MAX)
-        return;
     m.line_file = MEMO_EXPANSION_FILE;
     m.line_start = e.memo_site;
     m.line_end = e.memo_site;
-    m.line_position = static_cast<std::uint32_t>(position);
-    m.line_end_position = static_cast<std::uint32_t>(position + 1);
+    m.line_position = e.memo_lines++;
+    m.line_end_position = e.memo_lines;
 }
 
 // Puts the next line of the expansion into the line buffer, cut at 255 characters.
@@ -220,6 +216,7 @@ Expansion *new_expansion() {
     e.repeats_left = 0;
     e.exited = false;
     e.memo_site = 0;
+    e.memo_lines = 0;
     return &e;
 }
 

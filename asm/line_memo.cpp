@@ -115,12 +115,18 @@ void place_in_segment(std::uint32_t line, std::uint8_t entry) {
     m.segment_open = true;
 }
 
+// Whether the current line lies at `position`: a file line's place is its bytes alone.
+bool same_position(std::uint32_t position) {
+    const LineMemo &m = memo();
+    return m.line_file != MEMO_EXPANSION_FILE || m.line_position == position;
+}
+
 // Pass 1: the segment the line `line` opens, when it opens one.
 void enter_segment(std::uint32_t line) {
     LineMemo &m = memo();
     m.cursor = line == m.segments[0].first_line ? 0 : m.cursor + 1;
     const MemoSegment &s = m.segments[m.cursor];
-    m.verified = m.line_file == s.file && m.line_start == s.offset && m.line_position == s.position;
+    m.verified = m.line_file == s.file && m.line_start == s.offset && same_position(s.position);
     m.segment_end = s.end_line;
     m.segment_area = s.area;
     m.next_first = m.cursor + 1 < m.segments.size() ? m.segments[m.cursor + 1].first_line : NO_LINE;
@@ -169,7 +175,7 @@ void memo_start_pass() {
 void memo_begin_line() {
     LineMemo &m = memo();
     m.line_follows = m.line_file != 0 && m.line_file == m.previous_file &&
-                     m.line_start == m.previous_end && m.line_position == m.previous_end_position;
+                     m.line_start == m.previous_end && same_position(m.previous_end_position);
     m.previous_file = m.line_file;
     m.previous_end = m.line_end;
     m.previous_end_position = m.line_end_position;

@@ -112,8 +112,6 @@ bool read_line(SourceFile &src) {
     as.line_memo.line_file = src.memo_file;
     as.line_memo.line_start = start;
     as.line_memo.line_end = src.block_offset + src.read_pos;
-    as.line_memo.line_position = 0;
-    as.line_memo.line_end_position = 0;
     return true;
 }
 

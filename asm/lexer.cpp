@@ -82,9 +82,16 @@ void read_word(std::string &name, int first) {
 }
 
 int read_quoted_char(int delimiter) {
+    const int c = next_quoted_char(delimiter);
+    if (c == QUOTE_LINE_END)
+        raise_q();
+    return c;
+}
+
+int next_quoted_char(int delimiter) {
     int c = get_char();
     if (c == 0)
-        raise_q();
+        return QUOTE_LINE_END;
     if (c == delimiter)
         return -1;
     if (c != '\\')

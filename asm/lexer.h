@@ -65,6 +65,10 @@ void read_name(std::string &name, int first = -1);
 void read_word(std::string &name, int first = -1);
 // One character of a quoted text with escapes; -1 at the delimiter; error q at the line end.
 int read_quoted_char(int delimiter);
+// The same with QUOTE_LINE_END at the line end instead of error q, for a caller that has
+// something to finish first.
+inline constexpr int QUOTE_LINE_END = -2;
+int next_quoted_char(int delimiter);
 // The text up to the next `delimiter` (which is read), keeping its first `keep` characters;
 // error q when the line ends first.
 std::string read_delimited(int delimiter, std::size_t keep);

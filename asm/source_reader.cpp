@@ -1,5 +1,7 @@
 #include "source_reader.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -61,14 +63,51 @@ std::uint8_t rest_with(char c) {
     return LINE_REST_TEXT;
 }
 
-// Reads the next physical line of `src`, up to and including its newline, into the line buffer:
-// its first 127 characters, with CR and LF dropped wherever they stand. What lies past them is
-// read and dropped, and noted in as.line_rest. The file is read in large blocks and the newline
-// found with memchr, so a line costs one short copy (a line may span two blocks).
-bool read_line(SourceFile &src) {
-    if (!src.file)
+// The common line: it lies whole in the block read, within the characters kept, in a file with
+// no CR. Its bytes are copied eight at a time while the newline is looked for in them, which
+// finds the end and makes the copy in one pass; the bytes copied past the newline lie past the
+// NUL put there. False, with nothing taken from the block, when the line is not of this kind.
+bool read_short_line(SourceFile &src, char *out) {
+    constexpr std::uint64_t ONES = 0x0101010101010101ull;
+    constexpr std::size_t WORD = sizeof(std::uint64_t);
+    constexpr std::size_t SCANNED = LINE_READ_MAX + 1; // a newline there still keeps the line
+    static_assert(SCANNED % WORD == 0 && SCANNED <= LINE_BUFFER_SIZE);
+    if (src.block_has_cr || src.read_buffer.size() - src.read_pos < SCANNED)
         return false;
-    const std::uint64_t start = src.block_offset + src.read_pos;
+    const char *from = src.read_buffer.data() + src.read_pos;
+    const std::size_t available = src.read_end - src.read_pos;
+    for (std::size_t at = 0; at < SCANNED; at += WORD) {
+        std::uint64_t word;
+        std::memcpy(&word, from + at, WORD);
+        std::memcpy(out + at, &word, WORD);
+        // The lowest byte that equals '\n' sets the top bit of its byte here, and none below it.
+        const std::uint64_t x = word ^ ('\n' * ONES);
+        const std::uint64_t newlines = (x - ONES) & ~x & (0x80 * ONES);
+        if (newlines == 0)
+            continue;
+        const std::size_t text = at + static_cast<std::size_t>(std::countr_zero(newlines)) / 8;
+        if (text >= available)
+            return false; // the rest of the line is still to be read
+        out[text] = '\0';
+        src.read_pos += text + 1;
+        return true;
+    }
+    return false;
+}
+
+// One more line of `src` was read, from `start` in the file to the read position: where it lies
+// goes to the line memo.
+void note_line_read(SourceFile &src, std::uint64_t start, std::uint8_t rest) {
+    as.line_rest = rest;
+    ++src.line_number;
+    as.line_memo.line_file = src.memo_file;
+    as.line_memo.line_start = start;
+    as.line_memo.line_end = src.block_offset + src.read_pos;
+}
+
+// read_line for every line: one that spans two blocks, holds a CR or is cut. Kept out of
+// read_line, whose common case then needs none of the registers this loop does.
+[[gnu::noinline]] bool read_any_line(SourceFile &src, std::uint64_t start) {
     char *out = as.line_buffer.data();
     std::size_t kept = 0;
     bool read_any = false;
@@ -106,12 +145,21 @@ bool read_line(SourceFile &src) {
     // Past a NUL the lexer reads nothing: whatever was cut off goes unread anyway.
     if (rest != LINE_REST_NONE && std::strlen(out) < kept)
         rest = LINE_REST_COMMENT;
-    as.line_rest = rest;
-    ++src.line_number;
-    // Where the line lies, for the line memo.
-    as.line_memo.line_file = src.memo_file;
-    as.line_memo.line_start = start;
-    as.line_memo.line_end = src.block_offset + src.read_pos;
+    note_line_read(src, start, rest);
+    return true;
+}
+
+// Reads the next physical line of `src`, up to and including its newline, into the line buffer:
+// its first 127 characters, with CR and LF dropped wherever they stand. What lies past them is
+// read and dropped, and noted in as.line_rest. The file is read in large blocks, so that a line
+// costs one short copy (a line may span two blocks).
+bool read_line(SourceFile &src) {
+    if (!src.file)
+        return false;
+    const std::uint64_t start = src.block_offset + src.read_pos;
+    if (!read_short_line(src, as.line_buffer.data()))
+        return read_any_line(src, start);
+    note_line_read(src, start, LINE_REST_NONE);
     return true;
 }
 

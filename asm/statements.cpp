@@ -1,5 +1,6 @@
 #include "statements.h"
 
+#include <array>
 #include <string>
 
 #include "char_class.h"
@@ -69,24 +70,41 @@ void data_directive(const Mnemonic &m) {
     unget_char(c);
 }
 
+// The characters of .ascii and .asciz go out as one run of bytes, those read before an error too.
+void plain_ascii(int delimiter, bool zero_ended) {
+    std::array<std::uint8_t, LINE_BUFFER_SIZE> text; // a character takes at least one of the line
+    std::size_t count = 0;
+    int c;
+    while ((c = next_quoted_char(delimiter)) >= 0) {
+        if (count == text.size()) {
+            emit_bytes(text.data(), count);
+            count = 0;
+        }
+        text[count++] = static_cast<std::uint8_t>(c & 0x7F);
+    }
+    emit_bytes(text.data(), count);
+    if (c == QUOTE_LINE_END)
+        raise_q();
+    if (zero_ended)
+        emit_abs(1, 0);
+}
+
 void ascii_directive(const Mnemonic &m) {
     int delimiter = skip_blanks();
     if (delimiter == 0)
         raise_q();
+    if (m.value != ASCII_LAST_MARKED) {
+        plain_ascii(delimiter, m.value == ASCII_ZERO_ENDED);
+        return;
+    }
     int held = -1; // .ascis keeps back the last character to mark it
     for (int c; (c = read_quoted_char(delimiter)) != -1;) {
-        if (m.value != ASCII_LAST_MARKED) {
-            emit_abs(1, c & 0x7F);
-            continue;
-        }
         if (held >= 0)
             emit_abs(1, held);
         held = c & 0x7F;
     }
-    if (m.value == ASCII_LAST_MARKED && held >= 0)
+    if (held >= 0)
         emit_abs(1, held | 0x80);
-    if (m.value == ASCII_ZERO_ENDED)
-        emit_abs(1, 0);
 }
 
 void org_directive() {

@@ -229,6 +229,15 @@ void define_label(Symbol *sym, bool global) {
 }
 
 TempSymbol *find_temp_label(std::int32_t number) {
+    // A scope mostly holds a few temporary labels: its own list, which holds all of them, is
+    // looked through first, and the index is needed only for a scope with more.
+    constexpr int LIST_LOOK = 4;
+    TempSymbol *t = as.temp_scope->temp_list;
+    for (int seen = 0; t && seen < LIST_LOOK; t = t->next, ++seen)
+        if (t->number == number)
+            return t;
+    if (!t)
+        return nullptr;
     auto it = as.temp_index.find(TempKey{as.temp_scope, number});
     return it == as.temp_index.end() ? nullptr : it->second;
 }

@@ -1,5 +1,8 @@
 #include "output/emit.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "expr.h"
 #include "output/object_writer.h"
 #include "relocation.h"
@@ -16,6 +19,24 @@ void list_value_bytes(int n, std::int32_t v, std::uint16_t m) {
                 (m & MARK_RELOCATED) ? static_cast<std::uint16_t>(m | (MARK_BYTE1 << (i - 1))) : 0;
         list_byte(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)), mark);
     }
+}
+
+// list_value_bytes for an absolute value (at most four bytes), which marks no byte: stored
+// directly while the line has room for four (the bytes of every instruction and most data pass
+// here). The marks of all four slots are cleared at once; those past the value are unused until
+// a later byte sets them.
+void list_absolute_bytes(int n, std::int32_t v) {
+    const int at = as.list_byte_count;
+    if (n <= 0 || n > 4 || at + 4 > static_cast<int>(LIST_BYTES_MAX)) {
+        list_value_bytes(n, v, 0);
+        return;
+    }
+    const std::uint64_t no_marks = 0;
+    std::memcpy(as.list_byte_marks.data() + at, &no_marks, sizeof no_marks);
+    std::uint8_t *bytes = as.list_bytes.data() + at;
+    for (int i = n - 1; i >= 0; --i)
+        *bytes++ = static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i));
+    as.list_byte_count = at + n;
 }
 
 void keep_area_state() {
@@ -43,17 +64,39 @@ void advance_location(int count) {
 
 void emit_abs(int count, std::int32_t value) {
     if (as.pass_index == 2) {
-        list_value_bytes(count, value, 0);
+        list_absolute_bytes(count, value);
         if (as.object_file)
             object_absolute(static_cast<std::uint32_t>(value), count);
     }
     advance_location(count);
 }
 
+void emit_bytes(const std::uint8_t *bytes, std::size_t count) {
+    if (as.pass_index == 2) {
+        // Listed in one piece, as far as the line has room; list_byte drops the rest.
+        const auto at = static_cast<std::size_t>(as.list_byte_count);
+        const std::size_t listed = std::min(count, LIST_BYTES_MAX - std::min(at, LIST_BYTES_MAX));
+        std::memcpy(as.list_bytes.data() + at, bytes, listed);
+        std::fill_n(as.list_byte_marks.data() + at, listed, std::uint16_t{0});
+        as.list_byte_count += static_cast<int>(listed);
+        // Each byte at its own location: a record that fills up opens the next at the byte that
+        // did not fit.
+        if (as.object_file) {
+            for (std::size_t i = 0; i < count; ++i) {
+                object_absolute(bytes[i], 1);
+                advance_location(1);
+            }
+            return;
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        advance_location(1);
+}
+
 void emit_rel(int count, const Expr &e, int mode) {
     if (as.pass_index == 2) {
         if (is_absolute(e) && !is_direct_page_mode(mode)) {
-            list_value_bytes(count, e.value, 0);
+            list_absolute_bytes(count, e.value);
             if (as.object_file)
                 object_absolute(static_cast<std::uint32_t>(e.value), count);
         } else {

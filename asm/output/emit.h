@@ -3,12 +3,15 @@
 // the object file is open, handed to the object writer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "asm_state.h"
 
 // An absolute value of `count` bytes, most significant first.
 void emit_abs(int count, std::int32_t value);
+// `count` bytes, as emit_abs(1, byte) for each in turn.
+void emit_bytes(const std::uint8_t *bytes, std::size_t count);
 // A value that may need relocation, with its relocation mode (R_NORMAL, R_PAGE or R_PCR).
 void emit_rel(int count, const Expr &e, int mode);
 // The page record of .setdp (final pass, object file open); emits no bytes.

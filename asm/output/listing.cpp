@@ -17,6 +17,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -205,14 +206,30 @@ FlagLetters put_symbol_entry(TextLine &line, const Symbol &s) {
     return flag_letters(s);
 }
 
-// The name travels with the reference so that comparisons do not reach into the symbols.
+// The name travels with the reference so that comparisons do not reach into the symbols, and
+// its first eight bytes as one number, so that most comparisons take no call.
 struct SortEntry {
+    std::uint64_t prefix;
     const char *name;
     const Symbol *symbol;
 };
 
-// Plain ascending order of unsigned byte values; letter case matters.
-bool name_before(const SortEntry &a, const SortEntry &b) { return std::strcmp(a.name, b.name) < 0; }
+// The first eight bytes of a name, the first one highest, zero past its end: numbers in the
+// order strcmp gives the names.
+std::uint64_t name_prefix(const char *name) {
+    std::uint64_t prefix = 0;
+    for (int i = 0; i < 8 && name[i] != '\0'; ++i)
+        prefix |= static_cast<std::uint64_t>(static_cast<unsigned char>(name[i])) << (56 - 8 * i);
+    return prefix;
+}
+
+// Plain ascending order of unsigned byte values; letter case matters. Names with the same prefix
+// differ only past their first eight bytes, if both have that many.
+bool name_before(const SortEntry &a, const SortEntry &b) {
+    if (a.prefix != b.prefix)
+        return a.prefix < b.prefix;
+    return (a.prefix & 0xFF) != 0 && std::strcmp(a.name + 8, b.name + 8) < 0;
+}
 
 // Room to sort `count` symbols. Without it the table cannot be written: the file says so where
 // the table stops, and the assembly ends like any other run out of memory ("Out of space!",
@@ -240,7 +257,7 @@ void write_symbols(OutputFile &f) {
     for (Symbol *chain : as.symbol_chains)
         for (Symbol *s = chain; s; s = s->next)
             if (s != as.dot)
-                table.push_back(SortEntry{s->name, s});
+                table.push_back(SortEntry{name_prefix(s->name), s->name, s});
     // Stable, so names that compare equal keep their table order, as exchange passes would. Its
     // buffer is optional: without room for one it sorts in place, more slowly.
     std::stable_sort(table.begin(), table.end(), name_before);
@@ -308,6 +325,37 @@ void start_table_page(OutputFile &f, const char *subtitle) {
     page_check(f, 1);
 }
 
+// The radix line of the page header stays the same while the radix and value width do: it is
+// formatted once, not on every page.
+void write_radix_line(OutputFile &file) {
+    static std::string text;
+    static int text_key = -1;
+    const int key = radix_index() * 8 + as.value_bytes;
+    if (key != text_key) {
+        text = format_text(MSG_RADIX_LINES[radix_index()], 8 * as.value_bytes);
+        text_key = key;
+    }
+    write_output(file, text.data(), text.size());
+}
+
+// The first line of the page header is the same on every page up to the page number that ends
+// it: that part is formatted once, the number on each page.
+constexpr std::string_view PAGE_NUMBER_END = "%u.\n";
+static_assert(std::string_view(MSG_PAGE_HEADER).ends_with(PAGE_NUMBER_END));
+
+void write_page_line(OutputFile &file, unsigned page) {
+    static const std::string before_number = [] {
+        const std::string_view header = MSG_PAGE_HEADER;
+        const std::string format(header.substr(0, header.size() - PAGE_NUMBER_END.size()));
+        return format_text(format.c_str(), ASM_VERSION, CPU_NAME);
+    }();
+    TextLine line = start_line(file);
+    line.put(before_number.data(), before_number.size());
+    text_out::put_unsigned(line, page, 10, 0);
+    line.put(".\n", 2);
+    finish_line(file, line);
+}
+
 } // namespace
 
 void page_check(OutputFile &file, int paging) {
@@ -315,8 +363,8 @@ void page_check(OutputFile &file, int paging) {
     if (n < PAGE_LINES || paging == 0)
         return;
     ++as.page_number;
-    write_formatted(file, MSG_PAGE_HEADER, ASM_VERSION, CPU_NAME, as.page_number);
-    write_formatted(file, MSG_RADIX_LINES[radix_index()], 8 * as.value_bytes);
+    write_page_line(file, as.page_number);
+    write_radix_line(file);
     write_output(file, as.title_text.c_str());
     write_output(file, "\n", 1);
     write_output(file, as.subtitle_text.c_str());

@@ -163,6 +163,15 @@ void write_records_now() {
 }
 
 void object_absolute(std::uint32_t value, int count) {
+    // Mostly a byte or two go into an open pair with room left, past its location bytes:
+    // reserve_record_room would neither write a pair nor open one.
+    if (as.text_length > as.value_bytes && count >= 0 && as.text_length + count < RECORD_FULL &&
+        as.reloc_length < RECORD_FULL) {
+        for (int i = count - 1; i >= 0; --i)
+            as.text_record[static_cast<std::size_t>(as.text_length++)] =
+                static_cast<std::uint8_t>(value >> (8 * i));
+        return;
+    }
     reserve_record_room(count, 0);
     append_text(value, count);
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "output/output_file.h"
 #include "text_format.h"
@@ -17,6 +18,7 @@
 // 255-character source text), but no input can overrun it.
 struct TextLine {
     static constexpr std::size_t CAPACITY = 1024;
+    static constexpr std::string_view BLANKS = "                                ";
 
     char *chars;
     std::size_t length = 0;
@@ -41,6 +43,13 @@ struct TextLine {
         if (count <= 0)
             return;
         std::size_t n = static_cast<std::size_t>(count);
+        // The padding of a listing column is short: a fixed run of blanks is stored past the
+        // end, where what follows overwrites it, instead of a call to memset.
+        if (n <= BLANKS.size() && CAPACITY - length >= BLANKS.size()) {
+            std::memcpy(chars + length, BLANKS.data(), BLANKS.size());
+            length += n;
+            return;
+        }
         if (n > CAPACITY - length)
             n = CAPACITY - length;
         std::memset(chars + length, ' ', n);
@@ -56,11 +65,50 @@ inline void finish_line(OutputFile &out, const TextLine &line) { out.used += lin
 
 namespace text_out {
 
+// The two decimal digits of every number below 100.
+struct DecimalPairs {
+    char digits[100][2];
+};
+constexpr DecimalPairs make_decimal_pairs() {
+    DecimalPairs pairs{};
+    for (int n = 0; n < 100; ++n) {
+        pairs.digits[n][0] = static_cast<char>('0' + n / 10);
+        pairs.digits[n][1] = static_cast<char>('0' + n % 10);
+    }
+    return pairs;
+}
+inline constexpr DecimalPairs DECIMAL_PAIRS = make_decimal_pairs();
+
 // Digits of `value` in radix 16 (upper case), 8 or 10, at least `width` of them with `fill`
 // in front: "%0*lX", "%0*lo", "%0*lu" with fill '0'; "%*lX" and the like with fill ' '.
 // The radix is a template argument so that no digit costs a division by a variable.
 template <unsigned RADIX>
 inline void put_digits(TextLine &out, std::uint64_t value, int width, char fill) {
+    // Most fields have a width their value fits in: they are written in place from the right,
+    // in 32 bits, decimal digits two at a time (the line numbers are most of them).
+    if (width > 0 && width <= 16 && value <= UINT32_MAX) {
+        const std::size_t columns = static_cast<std::size_t>(width);
+        if (char *at = out.room(columns)) {
+            std::size_t i = columns;
+            auto rest = static_cast<std::uint32_t>(value);
+            if constexpr (RADIX == 10) {
+                for (; rest >= 100 && i >= 3; rest /= 100) {
+                    i -= 2;
+                    std::memcpy(at + i, DECIMAL_PAIRS.digits[rest % 100], 2);
+                }
+            }
+            do {
+                at[--i] = "0123456789ABCDEF"[rest % RADIX];
+                rest /= RADIX;
+            } while (rest != 0 && i != 0);
+            if (rest == 0) {
+                while (i != 0)
+                    at[--i] = fill;
+                out.length += columns;
+                return;
+            }
+        }
+    }
     // Built from the right in a small buffer, then appended in one piece.
     char digits[96];
     std::size_t first = sizeof digits;

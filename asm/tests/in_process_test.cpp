@@ -18,10 +18,9 @@ struct Outputs {
     std::string rel, lst, sym;
 };
 
-Outputs assemble_here(const TempDir &dir, const std::string &source) {
+Outputs assemble_here(const TempDir &dir, const std::string &source, std::string options = "-los") {
     write_file(dir / "prog.asm", source);
     std::string program = "kavasm";
-    std::string options = "-los";
     std::string name = (dir / "prog.asm").string();
     std::vector<char *> argv = {program.data(), options.data(), name.data(), nullptr};
     Outputs o;
@@ -80,4 +79,21 @@ TEST(InProcess, IncludeFilterRefusesLikeAMissingFile) {
     ASSERT_NE(include_line, std::string::npos) << refused.lst;
     const std::size_t line_start = refused.lst.rfind('\n', include_line) + 1;
     EXPECT_EQ(refused.lst[line_start], 'i') << refused.lst;
+}
+
+TEST(InProcess, EachRunListsInItsOwnRadix) {
+    const struct {
+        const char *options;
+        const char *radix_line;
+    } runs[] = {{"-los", "\nHexidecimal [16-Bits]\n"},
+                {"-losq", "\nOctal [16-Bits]\n"},
+                {"-losd", "\nDecimal [16-Bits]\n"},
+                {"-los", "\nHexidecimal [16-Bits]\n"}};
+    for (const auto &run : runs) {
+        TempDir dir;
+        const Outputs o = assemble_here(dir, " .byte 1\n", run.options);
+        EXPECT_EQ(o.status, 0) << run.options;
+        EXPECT_NE(o.lst.find(run.radix_line), std::string::npos) << run.options << "\n" << o.lst;
+        EXPECT_NE(o.sym.find(run.radix_line), std::string::npos) << run.options << "\n" << o.sym;
+    }
 }

@@ -107,6 +107,28 @@ TEST(Reader, APhysicalLineIsOneLineAcrossReadBlocks) {
     }
 }
 
+// Lines of every length up to a few words and around the 127 kept, next to each other in one
+// block, with bytes that differ from a newline by one bit.
+TEST(Reader, LinesOfEveryLengthInABlock) {
+    const std::string pattern = "a\x8A\x0B\x0E\x09b\x1A" + std::string(200, 'x');
+    std::vector<std::size_t> lengths;
+    for (std::size_t n = 0; n <= 26; ++n)
+        lengths.push_back(n);
+    for (std::size_t n = 118; n <= 137; ++n)
+        lengths.push_back(n);
+    std::string content;
+    for (std::size_t n : lengths)
+        content += pattern.substr(0, n) + "\n";
+    content += pattern.substr(0, 5); // a last line without its newline
+    const std::vector<ReadLine> lines = read_all_lines(content);
+    ASSERT_EQ(lines.size(), lengths.size() + 1);
+    for (std::size_t i = 0; i < lengths.size(); ++i)
+        EXPECT_EQ(lines[i], (ReadLine{pattern.substr(0, std::min<std::size_t>(lengths[i], 127)),
+                                      static_cast<unsigned>(i + 1)}))
+            << "a line of " << lengths[i];
+    EXPECT_EQ(lines.back().text, pattern.substr(0, 5));
+}
+
 // What a line longer than 127 characters had past them, read the way the lexer reads.
 TEST(Reader, WhatACutLineLeftOut) {
     const std::string code(127, 'a');

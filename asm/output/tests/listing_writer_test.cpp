@@ -161,6 +161,22 @@ TEST(ListingWriter, ByteListIsCutAt128) {
         EXPECT_EQ(at[i], "        00 00 00 00 00 00") << "continuation " << i;
     EXPECT_EQ(at[21], "        00 00");
     EXPECT_EQ(at[22], "   009C 12                    3 after:\tnop");
+
+    // A text's characters are listed the same way.
+    std::string letters;
+    for (int i = 0; i < 8; ++i)
+        letters += "abcdefghij";
+    Assembly text =
+        assemble("\t.define\tT\t/" + letters + "/\n\t.ascii\t/T T/\nafter:\tnop\n", {"-l"});
+    const std::vector<std::string> text_lines = split_lines(text.listing);
+    auto ascii = std::find_if(text_lines.begin(), text_lines.end(), [](const std::string &l) {
+        return l.find("\t.ascii\t/T T/") != std::string::npos;
+    });
+    ASSERT_NE(ascii, text_lines.end()) << text.listing;
+    EXPECT_EQ(*ascii, "   0000 61 62 63 64 65 66     2 \t.ascii\t/T T/");
+    EXPECT_EQ(ascii[1], "        67 68 69 6A 61 62");
+    EXPECT_EQ(ascii[21], "        68 69");
+    EXPECT_EQ(ascii[22], "   009D 12                    3 after:\tnop");
 }
 
 TEST(ListingWriter, RelocationMarkers) {
@@ -320,6 +336,17 @@ TEST(ListingWriter, DefineTraceLines) {
                              "   0000 86 07                 3 \tlda\t#7\n"),
               std::string::npos)
         << a.listing;
+}
+
+TEST(ListingWriter, NamesAlikeInTheirFirstBytesAreSorted) {
+    // Names that end within, at or past their eighth character, and differ there or later.
+    const std::string source = "abcdefghij=1\nabcdefgh=2\nabcdefgi=3\nabcdefgh_=4\nabcdefg=5\n"
+                               "abcdefghA=6\nabcdefgZ=7\nabcdefghi=8\nabcdefgH=9\n";
+    Assembly a = assemble(source, {"-l"});
+    const std::vector<std::string> expected = {".__.ABS.",  ".__.CPU.",   "abcdefg",   "abcdefgH",
+                                               "abcdefgZ",  "abcdefgh",   "abcdefghA", "abcdefgh_",
+                                               "abcdefghi", "abcdefghij", "abcdefgi"};
+    EXPECT_EQ(symbol_names(a.listing), expected);
 }
 
 TEST(ListingWriter, LargeSymbolTableIsSorted) {

@@ -125,3 +125,35 @@ TEST(OutputFile, AnOutputTheDiskDoesNotTakeIsNamedAndTheRunIsFatal) {
     write_file(dir / "prog.asm", long_program(50));
     EXPECT_EQ(run_kavasm_in(dir.path, {"-los", "prog"}).status, 0);
 }
+
+TEST(OutputFile, NumbersAsPrintfWritesThem) {
+    // Values around the digit counts and the 32-bit limit, in widths they fit and do not fit.
+    const std::uint64_t values[] = {0,      7,       9,          10,         99,
+                                    100,    101,     999,        1000,       4095,
+                                    9999,   65535,   99999,      100000,     123456789,
+                                    999999, 1000000, 4294967295, 4294967296, 18446744073709551615u};
+    const int widths[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 16, 17, 20, 24};
+    const struct {
+        unsigned radix;
+        const char *zero_filled;
+        const char *blank_filled;
+    } radixes[] = {{16, "%0*llX", "%*llX"}, {8, "%0*llo", "%*llo"}, {10, "%0*llu", "%*llu"}};
+    TempDir dir;
+    OutputFile out;
+    open_output(out, FileHandle(std::fopen((dir / "n.txt").c_str(), "wb")));
+    ASSERT_TRUE(out);
+    for (const auto &r : radixes)
+        for (std::uint64_t v : values)
+            for (int width : widths)
+                for (char fill : {'0', ' '}) {
+                    TextLine line = start_line(out);
+                    text_out::put_unsigned(line, v, r.radix, width, fill);
+                    char expected[64];
+                    std::snprintf(expected, sizeof expected,
+                                  fill == '0' ? r.zero_filled : r.blank_filled, width,
+                                  static_cast<unsigned long long>(v));
+                    EXPECT_EQ(std::string(line.chars, line.length), expected)
+                        << "radix " << r.radix << ", width " << width << ", fill '" << fill << "'";
+                }
+    close_output(out);
+}

@@ -259,6 +259,10 @@ struct BodyLine {
     // -1: none).
     std::int32_t fits_arguments_up_to = 0;
     LineOrigin origin;
+    // The mnemonic or directive the line starts with (after blanks), when its name is the
+    // body's own text and reads the same in every expansion, and the offset past the name.
+    const Mnemonic *mnemonic = nullptr;
+    std::uint16_t name_end = 0;
 };
 
 // Bytes readable past the end of any text an expansion copies from (a body's text, the
@@ -558,6 +562,9 @@ struct AsmState {
     // Set when the innermost expansion may have ended with the line (its last line was given, a
     // .mexit, an expansion opened, the limit of lines reached); cleared when that is looked at.
     bool expansion_may_end = false;
+    // The body line the line numbered known_line_serial (in lines_read) was built from.
+    const BodyLine *known_line = nullptr;
+    std::uint32_t known_line_serial = 0;
     std::deque<Symbol> expansion_scopes;
     std::size_t expansion_serial = 0;
     std::uint32_t expanded_lines = 0; // lines expanded in this pass

@@ -183,6 +183,8 @@ void deliver_line(Expansion &e) {
     if (e.memo_site != 0)
         place_for_memo(e);
     as.line_origin = line.origin;
+    as.known_line = &line;
+    as.known_line_serial = as.lines_read + 1; // the reader counts the line next
     as.line_expanded = true;
     as.line_rest = LINE_REST_NONE;
     ++as.expanded_lines;
@@ -196,6 +198,7 @@ void reset_expansions() {
     while (as.expansion_depth > 0)
         close_innermost();
     as.expansion_may_end = false;
+    as.known_line_serial = 0; // no line of the pass is numbered 0
     as.expansion_serial = 0;
     as.expanded_lines = 0;
 }

@@ -148,6 +148,33 @@ void find_parameters(Macro &body, BodyLine &line, std::size_t base) {
             static_cast<std::int32_t>(std::min((room - text_length) / param_count, COPY_PADDING));
 }
 
+// The mnemonic or directive a body line starts with, when its name lies in the line's first
+// piece and ends there before a character that cannot continue it (or at the line's end): then
+// no argument touches it, and every expansion of the line reads the same name. Plain ASCII only,
+// so that the lexer's masking of bit 7 cannot make it read otherwise.
+void find_leading_mnemonic(const Macro &body, BodyLine &line) {
+    if (line.piece_count == 0)
+        return;
+    const BodyPiece &first = body.pieces[line.first_piece];
+    const auto *text = reinterpret_cast<const unsigned char *>(body.text.data() + first.start);
+    std::size_t at = 0;
+    while (at < first.length && (text[at] == ' ' || text[at] == '\t'))
+        ++at;
+    const std::size_t start = at;
+    if (at == first.length || text[at] >= 0x80 || !(class_of(text[at]) & CC_LETTER) ||
+        (class_of(text[at]) & CC_DIGIT))
+        return;
+    while (at < first.length && text[at] < 0x80 && (class_of(text[at]) & (CC_LETTER | CC_DIGIT)))
+        ++at;
+    if (at < first.length ? text[at] >= 0x80 : first.param >= 0 || line.piece_count != 1)
+        return;
+    if (at - start >= NAME_MAX_CHARS)
+        return;
+    line.mnemonic =
+        find_mnemonic(std::string_view(reinterpret_cast<const char *>(text) + start, at - start));
+    line.name_end = static_cast<std::uint16_t>(at);
+}
+
 // A body is expanded only once it has ended: its text then gets the bytes that the copies of
 // an expansion may read past it.
 void end_body(Macro &body) { body.text.append(COPY_PADDING, '\0'); }
@@ -580,6 +607,7 @@ bool record_body_line() {
         r.body->text.append(as.line_buffer.data());
         line.origin = origin_in(*r.body, r.kind != MACRO_DEFINE);
         find_parameters(*r.body, line, base);
+        find_leading_mnemonic(*r.body, line);
     }
     as.list_mode = LIST_SOURCE;
     // The line was cut where it held text: what is kept of it is stored.

@@ -56,7 +56,8 @@ void equ_directive(const Mnemonic &m) {
     assign_symbol(name, static_cast<int>(m.value));
 }
 
-void data_directive(const Mnemonic &m) {
+// Inlined in both of its callers: a call would cost every data line more.
+[[gnu::always_inline]] inline void data_directive(const Mnemonic &m) {
     int size = static_cast<int>(m.value);
     int c;
     do {
@@ -256,6 +257,12 @@ void macro_statement(const Mnemonic &m) {
     }
 }
 
+[[gnu::always_inline]] inline void data_statement(const Mnemonic &m) {
+    as.line_memo.probe.kind = MEMO_DATA;
+    as.line_memo.probe.size_from_text = true;
+    data_directive(m);
+}
+
 // Runs a directive of the core or hands the statement to the encoder.
 void run_operation(const Mnemonic &m) {
     switch (m.kind) {
@@ -290,11 +297,7 @@ void run_operation(const Mnemonic &m) {
         as.list_mode = LIST_SOURCE;
         break;
     case DIR_EQU: equ_directive(m); break;
-    case DIR_DATA:
-        as.line_memo.probe.kind = MEMO_DATA;
-        as.line_memo.probe.size_from_text = true;
-        data_directive(m);
-        break;
+    case DIR_DATA: data_statement(m); break;
     case DIR_BLOCK: block_directive(m); break;
     case DIR_ASCII:
         as.line_memo.probe.kind = MEMO_DATA;
@@ -421,18 +424,19 @@ bool statement(int c) {
 }
 
 // The first statement of a line expanded from a body line that starts with a known machine
-// mnemonic, as statement() and operation() would take it, without reading and looking up the
-// name again; false when the line is finished. Any other line is read from its start as usual:
-// a name followed by ':' or '=' is a label or an assignment after all, and a directive is left
-// to the one call of run_operation. Kept out of assemble_line, which then costs the lines of
-// files no more.
+// mnemonic or data directive, as statement() and operation() would take it, without reading
+// and looking up the name again; false when the line is finished. Any other line is read from
+// its start as usual: a name followed by ':' or '=' is a label or an assignment after all, and
+// another directive is left to the one call of run_operation. Kept out of assemble_line, which
+// then costs the lines of files no more.
 [[gnu::noinline]] bool known_statement(const BodyLine &line) {
     const Mnemonic &m = *line.mnemonic;
     as.line_pos = line.name_end;
     const int c = skip_blanks();
     // The statements' own kinds go up to DIR_MACRO; every kind above is the encoder's. A
     // statement the line memo skips is left to the usual way too.
-    if (c == ':' || c == '=' || m.kind <= DIR_MACRO || as.line_memo.skip != 0) {
+    if (c == ':' || c == '=' || (m.kind <= DIR_MACRO && m.kind != DIR_DATA) ||
+        as.line_memo.skip != 0) {
         as.line_pos = 0;
         return true;
     }
@@ -443,7 +447,10 @@ bool statement(int c) {
     as.list_mode = as.skip_depth != 0 ? LIST_SOURCE : LIST_CODE;
     if (as.skip_depth != 0)
         return false;
-    measured<machine_statement>(m);
+    if (m.kind == DIR_DATA)
+        measured<data_statement>(m);
+    else
+        measured<machine_statement>(m);
     return true;
 }
 

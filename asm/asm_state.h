@@ -259,6 +259,10 @@ struct BodyLine {
     // -1: none).
     std::int32_t fits_arguments_up_to = 0;
     LineOrigin origin;
+    // The mnemonic or directive the line starts with (after blanks), when its name is the
+    // body's own text and reads the same in every expansion, and the offset past the name.
+    const Mnemonic *mnemonic = nullptr;
+    std::uint16_t name_end = 0;
 };
 
 // Bytes readable past the end of any text an expansion copies from (a body's text, the
@@ -273,6 +277,8 @@ struct Macro {
     // The texts of every body line one after the other; COPY_PADDING bytes follow once the body
     // is ended, before it is ever expanded.
     std::string text;
+    // The line memo's number for the place of its .macro line (0: not known again).
+    std::uint8_t memo_definition = 0;
 };
 
 // A definition or block being recorded: its lines are stored, not assembled, up to its .endm.
@@ -288,6 +294,7 @@ struct Recording {
     bool cut_reported = false;      // the opening line already carries the error for the cut
     const char *opener_file = "";   // the place a report of the opening line names
     unsigned opener_line_number = 0;
+    std::uint64_t memo_site = 0; // a block's place for the line memo (memo_line_site)
 };
 
 struct ArgSpan {
@@ -314,6 +321,10 @@ struct Expansion {
     std::size_t line_count = 0; // of the body, or up to next_line after .mexit
     int include_depth = -1;     // include level it was called at
     bool exited = false;        // .mexit
+    // What the line memo knows its lines by (0: nothing, they are never known again), and the
+    // lines it gave so far (the expanded-line limit keeps the count small).
+    std::uint64_t memo_site = 0;
+    std::uint32_t memo_lines = 0;
     // What the caller had, restored when the expansion ends.
     Symbol *caller_scope = nullptr;
     std::int16_t caller_skip_depth = 0;
@@ -359,11 +370,14 @@ struct LineProbe {
 
 // Lines read one after the other from one file, from `first_line` (its number among the lines
 // of pass 0) up to `end_line`, the first of them at `offset` in file `file`; its lines to skip
-// were assembled in area `area`.
+// were assembled in area `area`. The lines of an expansion are read the same way from the
+// "file" MEMO_EXPANSION_FILE: `offset` is the expansion's site, `position` the first line's
+// place in it.
 struct MemoSegment {
     std::uint32_t first_line = 0;
     std::uint32_t end_line = 0;
     std::uint64_t offset = 0;
+    std::uint32_t position = 0;
     std::uint16_t area = 0;
     std::uint8_t file = 0;
 };
@@ -378,20 +392,39 @@ inline constexpr std::int32_t MEMO_DELTA_MAX = 0x3F;
 inline constexpr std::size_t MEMO_PALETTE = 15;
 // Lines per chunk of codes: a chunk is large enough to be given back to the system when freed.
 inline constexpr std::size_t MEMO_CHUNK_LINES = 256 * 1024;
-inline constexpr std::size_t MEMO_FILES_MAX = 255;
+inline constexpr std::size_t MEMO_FILES_MAX = 254;
+// The file number of the lines of an expansion whose text the memo can tell again.
+inline constexpr std::uint8_t MEMO_EXPANSION_FILE = 255;
+// Definitions (by the place of their .macro line) the memo tells apart.
+inline constexpr std::size_t MEMO_DEFINITIONS_MAX = 255;
+
+// Where a line lies in a file: which file (by number) and at which byte.
+struct MemoPlace {
+    std::uint64_t offset = 0;
+    std::uint8_t file = 0;
+    bool operator==(const MemoPlace &) const = default;
+};
 
 struct LineMemo {
     bool enabled = true; // a test turns it off to compare outputs; kept across runs for it
-    // The line just read (the source reader sets them): its file's number (0: an expansion's
-    // line, or a file not to be known again), the byte it starts at and the byte after it.
+    // The line just read (the source reader and the expansions set them): its file's number
+    // (0: a line not to be known again), the byte it starts at and the byte after it. A line of
+    // an expansion has MEMO_EXPANSION_FILE, the expansion's site as both bytes, and its place
+    // among the expansion's lines and the place after it as positions (which only such a line
+    // sets, and only it reads).
     std::uint8_t line_file = 0;
     std::uint64_t line_start = 0;
     std::uint64_t line_end = 0;
+    std::uint32_t line_position = 0;
+    std::uint32_t line_end_position = 0;
     // Whether it is the next line of the file the line before it was read from.
     bool line_follows = false;
     std::uint8_t previous_file = 0;
     std::uint64_t previous_end = 0;
+    std::uint32_t previous_end_position = 0;
     std::vector<std::string> file_names; // file number k names file_names[k - 1]
+    // Definition number k was opened at definitions[k - 1] (kept from pass 0 to pass 1).
+    std::vector<MemoPlace> definitions;
     // Four bits per line of pass 0 (code k > 0: entry palette[k - 1]), in chunks so that growing
     // never copies.
     std::vector<std::unique_ptr<std::uint8_t[]>> chunks;
@@ -529,6 +562,9 @@ struct AsmState {
     // Set when the innermost expansion may have ended with the line (its last line was given, a
     // .mexit, an expansion opened, the limit of lines reached); cleared when that is looked at.
     bool expansion_may_end = false;
+    // The body line the line numbered known_line_serial (in lines_read) was built from.
+    const BodyLine *known_line = nullptr;
+    std::uint32_t known_line_serial = 0;
     std::deque<Symbol> expansion_scopes;
     std::size_t expansion_serial = 0;
     std::uint32_t expanded_lines = 0; // lines expanded in this pass

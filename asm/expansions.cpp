@@ -149,6 +149,17 @@ std::size_t build_fitting_line(const BodyLine &line, const Expansion &e) {
     return length;
 }
 
+// The place of the line just taken from `e` among the expansion's lines, for the line memo:
+// how many lines it gave before (every repetition gives all of its body's, but the last).
+void place_for_memo(Expansion &e) {
+    LineMemo &m = as.line_memo;
+    m.line_file = MEMO_EXPANSION_FILE;
+    m.line_start = e.memo_site;
+    m.line_end = e.memo_site;
+    m.line_position = e.memo_lines++;
+    m.line_end_position = e.memo_lines;
+}
+
 // Puts the next line of the expansion into the line buffer, cut at 255 characters.
 void deliver_line(Expansion &e) {
     const BodyLine &line = e.macro->body[e.next_line++];
@@ -169,7 +180,11 @@ void deliver_line(Expansion &e) {
     if (as.pass_index == 2 && as.listing_file)
         for (std::size_t at = 0; at <= length; at += COPY_PADDING)
             std::memcpy(as.raw_line.data() + at, as.line_buffer.data() + at, COPY_PADDING);
+    if (e.memo_site != 0)
+        place_for_memo(e);
     as.line_origin = line.origin;
+    as.known_line = &line;
+    as.known_line_serial = as.lines_read + 1; // the reader counts the line next
     as.line_expanded = true;
     as.line_rest = LINE_REST_NONE;
     ++as.expanded_lines;
@@ -183,6 +198,7 @@ void reset_expansions() {
     while (as.expansion_depth > 0)
         close_innermost();
     as.expansion_may_end = false;
+    as.known_line_serial = 0; // no line of the pass is numbered 0
     as.expansion_serial = 0;
     as.expanded_lines = 0;
 }
@@ -202,6 +218,8 @@ Expansion *new_expansion() {
     e.item = 0;
     e.repeats_left = 0;
     e.exited = false;
+    e.memo_site = 0;
+    e.memo_lines = 0;
     return &e;
 }
 

@@ -47,12 +47,13 @@ bool append_entry(std::uint8_t entry) {
     return code != 0 || entry == 0;
 }
 
-// The line's text is the text of the file at its place: read from a file, and left as it was by
-// .define substitution (which runs only while a definition is active).
+// The line's text is the text of its place: left as it was by .define substitution (which runs
+// only while a definition is active; an expansion's line keeps no copy to compare with).
 bool text_is_file_text() {
-    if (memo().line_file == 0 || as.line_expanded)
+    if (memo().line_file == 0)
         return false;
-    return as.active_defines == 0 || std::strcmp(as.line_buffer.data(), as.raw_line.data()) == 0;
+    return as.active_defines == 0 ||
+           (!as.line_expanded && std::strcmp(as.line_buffer.data(), as.raw_line.data()) == 0);
 }
 
 // Errors on a line that pass 0 may still learn from: only those a forward reference raises (an
@@ -108,9 +109,16 @@ void place_in_segment(std::uint32_t line, std::uint8_t entry) {
     m.segments.push_back({.first_line = line,
                           .end_line = line + 1,
                           .offset = m.line_start,
+                          .position = m.line_position,
                           .area = area,
                           .file = m.line_file});
     m.segment_open = true;
+}
+
+// Whether the current line lies at `position`: a file line's place is its bytes alone.
+bool same_position(std::uint32_t position) {
+    const LineMemo &m = memo();
+    return m.line_file != MEMO_EXPANSION_FILE || m.line_position == position;
 }
 
 // Pass 1: the segment the line `line` opens, when it opens one.
@@ -118,7 +126,7 @@ void enter_segment(std::uint32_t line) {
     LineMemo &m = memo();
     m.cursor = line == m.segments[0].first_line ? 0 : m.cursor + 1;
     const MemoSegment &s = m.segments[m.cursor];
-    m.verified = m.line_file == s.file && m.line_start == s.offset;
+    m.verified = m.line_file == s.file && m.line_start == s.offset && same_position(s.position);
     m.segment_end = s.end_line;
     m.segment_area = s.area;
     m.next_first = m.cursor + 1 < m.segments.size() ? m.segments[m.cursor + 1].first_line : NO_LINE;
@@ -141,6 +149,7 @@ void memo_start_pass() {
     LineMemo &m = memo();
     m.previous_file = 0;
     m.previous_end = 0;
+    m.previous_end_position = 0;
     m.segment_open = false;
     m.cursor = 0;
     m.verified = false;
@@ -155,18 +164,21 @@ void memo_start_pass() {
         m.segments.shrink_to_fit();
         m.lines = 0;
         m.palette_size = 0;
-        if (as.pass_index == 0)
+        if (as.pass_index == 0) {
             m.lines_skipped = 0;
+            m.definitions.clear();
+        }
         m.next_first = NO_LINE;
     }
 }
 
 void memo_begin_line() {
     LineMemo &m = memo();
-    m.line_follows =
-        m.line_file != 0 && m.line_file == m.previous_file && m.line_start == m.previous_end;
+    m.line_follows = m.line_file != 0 && m.line_file == m.previous_file &&
+                     m.line_start == m.previous_end && same_position(m.previous_end_position);
     m.previous_file = m.line_file;
     m.previous_end = m.line_end;
+    m.previous_end_position = m.line_end_position;
     if (as.pass_index == 0) {
         m.probe = LineProbe{};
         return;
@@ -197,4 +209,35 @@ void memo_end_line(bool assembled) {
     if (!append_entry(entry))
         entry = 0;
     place_in_segment(m.lines - 1, entry);
+}
+
+// A site: the offset in its low 48 bits, the file number above, and for a macro call the
+// definition number in the top byte (0 for a block).
+std::uint64_t memo_line_site() {
+    const LineMemo &m = memo();
+    if (m.line_file == 0 || m.line_file == MEMO_EXPANSION_FILE || m.line_start >> 48 != 0 ||
+        !text_is_file_text())
+        return 0;
+    return std::uint64_t{m.line_file} << 48 | m.line_start;
+}
+
+std::uint8_t memo_definition_number() {
+    LineMemo &m = memo();
+    if (as.pass_index > 1 || memo_line_site() == 0)
+        return 0;
+    const MemoPlace place{m.line_start, m.line_file};
+    for (std::size_t i = 0; i < m.definitions.size(); ++i)
+        if (m.definitions[i] == place)
+            return static_cast<std::uint8_t>(i + 1);
+    if (m.definitions.size() >= MEMO_DEFINITIONS_MAX)
+        return 0;
+    m.definitions.push_back(place);
+    return static_cast<std::uint8_t>(m.definitions.size());
+}
+
+std::uint64_t memo_call_site(const Macro &macro) {
+    if (macro.memo_definition == 0 || as.pass_index > 1)
+        return 0;
+    const std::uint64_t site = memo_line_site();
+    return site == 0 ? 0 : std::uint64_t{macro.memo_definition} << 56 | site;
 }

@@ -8,9 +8,13 @@
 //
 // A line is known again by its place among the lines of the pass and by where its text lies:
 // which file (by name) and at which byte. Those places are kept per run of lines read one after
-// the other from one file (a segment), not per line, so that a line costs one byte: a line costs half a
-// byte. A line from an expansion, or one that .define
-// substitution changed, is never known again; lines that differ between the passes only miss.
+// the other from one file (a segment), not per line, so that a line costs half a byte. A line of
+// an expansion lies at its place among the expansion's lines, in the expansion's site: the place
+// of the call line (or of a block's opening line), with the place of the macro's .macro line.
+// Both places name file lines whose text is the file's, which decide the call's arguments and
+// the macro's body, and so the text of each line of the expansion. A line whose text cannot be
+// told so (an expansion opened from an expansion, a line .define substitution changed) is never
+// known again; lines that differ between the passes only miss.
 #pragma once
 
 #include <cstdint>
@@ -29,3 +33,10 @@ void memo_begin_line();
 void memo_end_line(bool assembled);
 // Pass 1, once .define substitution is done: `skip` holds only if the text is the file's.
 void memo_check_text();
+// The site of the current line (a block's opening line), 0 when it is not a file line whose
+// text is the file's. Passes 0 and 1.
+std::uint64_t memo_line_site();
+// The definition number of the current line (a .macro line), 0 when none. Passes 0 and 1.
+std::uint8_t memo_definition_number();
+// The site of an expansion of `macro` called from the current line, 0 when none.
+std::uint64_t memo_call_site(const Macro &macro);

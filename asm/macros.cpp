@@ -15,6 +15,7 @@
 #include "expansions.h"
 #include "expr.h"
 #include "lexer.h"
+#include "line_memo.h"
 #include "tables.h"
 
 namespace {
@@ -145,6 +146,33 @@ void find_parameters(Macro &body, BodyLine &line, std::size_t base) {
     else
         line.fits_arguments_up_to =
             static_cast<std::int32_t>(std::min((room - text_length) / param_count, COPY_PADDING));
+}
+
+// The mnemonic or directive a body line starts with, when its name lies in the line's first
+// piece and ends there before a character that cannot continue it (or at the line's end): then
+// no argument touches it, and every expansion of the line reads the same name. Plain ASCII only,
+// so that the lexer's masking of bit 7 cannot make it read otherwise.
+void find_leading_mnemonic(const Macro &body, BodyLine &line) {
+    if (line.piece_count == 0)
+        return;
+    const BodyPiece &first = body.pieces[line.first_piece];
+    const auto *text = reinterpret_cast<const unsigned char *>(body.text.data() + first.start);
+    std::size_t at = 0;
+    while (at < first.length && (text[at] == ' ' || text[at] == '\t'))
+        ++at;
+    const std::size_t start = at;
+    if (at == first.length || text[at] >= 0x80 || !(class_of(text[at]) & CC_LETTER) ||
+        (class_of(text[at]) & CC_DIGIT))
+        return;
+    while (at < first.length && text[at] < 0x80 && (class_of(text[at]) & (CC_LETTER | CC_DIGIT)))
+        ++at;
+    if (at < first.length ? text[at] >= 0x80 : first.param >= 0 || line.piece_count != 1)
+        return;
+    if (at - start >= NAME_MAX_CHARS)
+        return;
+    line.mnemonic =
+        find_mnemonic(std::string_view(reinterpret_cast<const char *>(text) + start, at - start));
+    line.name_end = static_cast<std::uint16_t>(at);
 }
 
 // A body is expanded only once it has ended: its text then gets the bytes that the copies of
@@ -445,8 +473,10 @@ void define_macro() {
         r.body = std::make_unique<Macro>();
     std::vector<std::string> scratch;
     std::vector<std::string> &params = r.body ? r.body->params : scratch;
-    if (r.body)
+    if (r.body) {
         r.body->name = store_string(name);
+        r.body->memo_definition = memo_definition_number();
+    }
     int c = skip_blanks();
     if (c != ',')
         unget_char(c);
@@ -470,6 +500,8 @@ void begin_block(std::uint8_t kind) {
     Recording &r = begin_recording(kind);
     r.body = std::make_unique<Macro>();
     r.body->name = kind == MACRO_REPT ? ".rept" : kind == MACRO_IRP ? ".irp" : ".irpc";
+    if (as.pass_index < 2)
+        r.memo_site = memo_line_site();
     if (kind == MACRO_REPT) {
         r.count = eval_absolute();
     } else {
@@ -512,6 +544,7 @@ void expand_block(Recording &r) {
     e->macro = e->block.get();
     e->items = std::move(r.items);
     e->repeats_left = repetitions - 1;
+    e->memo_site = r.memo_site;
     start_expansion();
 }
 
@@ -574,6 +607,7 @@ bool record_body_line() {
         r.body->text.append(as.line_buffer.data());
         line.origin = origin_in(*r.body, r.kind != MACRO_DEFINE);
         find_parameters(*r.body, line, base);
+        find_leading_mnemonic(*r.body, line);
     }
     as.list_mode = LIST_SOURCE;
     // The line was cut where it held text: what is kept of it is stored.
@@ -623,6 +657,7 @@ void call_macro(const Macro &m) {
     take_arguments(*e, m.params.size());
     e->macro = &m;
     e->is_call = true;
+    e->memo_site = memo_call_site(m);
     // Arguments beyond the parameters are not used.
     const bool too_many = static_cast<std::size_t>(e->arg_count) > m.params.size();
     start_expansion();

@@ -203,10 +203,15 @@ bool take_file_line() {
             return false;
         switch (read_next_line()) {
         case NextLine::READ:
-            // A line read from a file ends within its first LINE_READ_MAX + 1 bytes: they are
-            // copied whole, which costs less than finding the end first.
-            std::memcpy(as.raw_line.data(), as.line_buffer.data(), LINE_READ_MAX + 1);
+            // The raw copy serves the listing, and the line memo while a .define may change
+            // the line (substitution follows the reading). A line read from a file ends within
+            // its first LINE_READ_MAX + 1 bytes: they are copied whole, which costs less than
+            // finding the end first.
+            if ((as.pass_index == 2 && as.listing_file) || as.active_defines != 0)
+                std::memcpy(as.raw_line.data(), as.line_buffer.data(), LINE_READ_MAX + 1);
             as.line_expanded = as.expansion_depth > 0;
+            if (as.line_expanded)
+                as.line_memo.line_file = 0; // not known again
             as.line_origin.macro = nullptr;
             as.line_symbol_done = false;
             return true;
@@ -297,8 +302,6 @@ bool read_source_line() {
     const bool expanded = as.expansion_depth > 0 && take_expanded_line();
     if (!expanded && !take_file_line())
         return false;
-    if (as.line_expanded)
-        as.line_memo.line_file = 0;
     ++as.lines_read;
     as.line_pos = 0;
     return true;

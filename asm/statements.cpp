@@ -56,7 +56,8 @@ void equ_directive(const Mnemonic &m) {
     assign_symbol(name, static_cast<int>(m.value));
 }
 
-void data_directive(const Mnemonic &m) {
+// Inlined in both of its callers: a call would cost every data line more.
+[[gnu::always_inline]] inline void data_directive(const Mnemonic &m) {
     int size = static_cast<int>(m.value);
     int c;
     do {
@@ -219,7 +220,7 @@ void add_instruction_line_symbols() {
     }
 }
 
-void machine_statement(const Mnemonic &m) {
+[[gnu::always_inline]] inline void machine_statement(const Mnemonic &m) {
     as.line_memo.probe.kind = MEMO_MACHINE; // the encoder says whether its size is the text's
     assemble_machine(m);
     add_instruction_line_symbols();
@@ -270,6 +271,12 @@ void macro_statement(const Mnemonic &m) {
     }
 }
 
+[[gnu::always_inline]] inline void data_statement(const Mnemonic &m) {
+    as.line_memo.probe.kind = MEMO_DATA;
+    as.line_memo.probe.size_from_text = true;
+    data_directive(m);
+}
+
 // Runs a directive of the core or hands the statement to the encoder.
 void run_operation(const Mnemonic &m) {
     switch (m.kind) {
@@ -304,11 +311,7 @@ void run_operation(const Mnemonic &m) {
         as.list_mode = LIST_SOURCE;
         break;
     case DIR_EQU: equ_directive(m); break;
-    case DIR_DATA:
-        as.line_memo.probe.kind = MEMO_DATA;
-        as.line_memo.probe.size_from_text = true;
-        data_directive(m);
-        break;
+    case DIR_DATA: data_statement(m); break;
     case DIR_BLOCK: block_directive(m); break;
     case DIR_ASCII:
         as.line_memo.probe.kind = MEMO_DATA;
@@ -331,21 +334,23 @@ void run_operation(const Mnemonic &m) {
     }
 }
 
-// Runs a statement and notes, for the line memo, how far it moved the location (pass 0). One
-// call of run_operation, so that it stays inlined here.
-void run_measured(const Mnemonic &m) {
+// Runs a statement and notes, for the line memo, how far it moved the location (pass 0).
+template <void (*RUN)(const Mnemonic &)> void measured(const Mnemonic &m) {
     LineProbe &probe = as.line_memo.probe;
     probe.kind = MEMO_NONE;
     probe.size_from_text = false;
     const Area *area = as.current_area;
     const std::int32_t before = location();
-    run_operation(m);
+    RUN(m);
     if (as.pass_index != 0)
         return;
     if (as.current_area != area)
         probe.faults |= PROBE_AREA_CHANGED;
     probe.delta = wrap32(static_cast<std::int64_t>(location()) - before);
 }
+
+// One call of run_operation, so that it stays inlined here.
+void run_measured(const Mnemonic &m) { measured<run_operation>(m); }
 
 // Returns false when the line is finished.
 bool operation(std::string_view name) {
@@ -432,6 +437,37 @@ bool statement(int c) {
     return operation(name.view());
 }
 
+// The first statement of a line expanded from a body line that starts with a known machine
+// mnemonic or data directive, as statement() and operation() would take it, without reading
+// and looking up the name again; false when the line is finished. Any other line is read from
+// its start as usual: a name followed by ':' or '=' is a label or an assignment after all, and
+// another directive is left to the one call of run_operation. Kept out of assemble_line, which
+// then costs the lines of files no more.
+[[gnu::noinline]] bool known_statement(const BodyLine &line) {
+    const Mnemonic &m = *line.mnemonic;
+    as.line_pos = line.name_end;
+    const int c = skip_blanks();
+    // The statements' own kinds go up to DIR_MACRO; every kind above is the encoder's. A
+    // statement the line memo skips is left to the usual way too.
+    if (c == ':' || c == '=' || (m.kind <= DIR_MACRO && m.kind != DIR_DATA) ||
+        as.line_memo.skip != 0) {
+        as.line_pos = 0;
+        return true;
+    }
+    if (as.line_memo.probe.kind != MEMO_NONE)
+        as.line_memo.probe.faults |= PROBE_TRAILING;
+    ++as.line_memo.probe.statements;
+    unget_char(c);
+    as.list_mode = as.skip_depth != 0 ? LIST_SOURCE : LIST_CODE;
+    if (as.skip_depth != 0)
+        return false;
+    if (m.kind == DIR_DATA)
+        measured<data_statement>(m);
+    else
+        measured<machine_statement>(m);
+    return true;
+}
+
 } // namespace
 
 void assign_symbol(std::string_view name, int kind) {
@@ -472,6 +508,10 @@ void assemble_measured_line() {
 void assemble_line() {
     as.list_value = location();
     as.list_mode = LIST_SOURCE;
+    // An expanded line's text is its body line's unless a .define may have changed it.
+    if (as.known_line_serial == as.lines_read && as.known_line->mnemonic &&
+        as.active_defines == 0 && !known_statement(*as.known_line))
+        return;
     int c;
     // A comment ends the line's statements, and so may a statement: the rest is not read.
     while ((c = skip_blanks()) != 0) {

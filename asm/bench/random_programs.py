@@ -1,13 +1,50 @@
 # Random 6809 programs that stress pass-to-pass differences: forward references, conditionals on
 # labels defined further down, .define changing text, setdp/direct choice, areas, temp labels,
-# macros and blocks. Used to compare two kavasm binaries.
+# macros and blocks whose expansions differ between the passes (definitions and conditionals on
+# labels defined further down, .mexit, repetition counts, nested calls, .define in bodies). Used to
+# compare two kavasm binaries.
 import random, sys
+
+# Macros a program may define, each with the macros its body calls.
+def macros(r, labels):
+    f = lambda: r.choice(labels)
+    return [
+        ("m2", [], " .ifdef %s\n .macro m2 a\n ldd #a\n .word a\n .endm\n .else\n"
+                   " .macro m2 a\n .byte a, a, a\n nop\n .endm\n .endif" % f()),
+        ("m3", [], " .macro m3 a\n .ifdef %s\n lda a,x\n .else\n ldx #a\n nop\n .endif\n"
+                   " 2$: .byte 4\n bra 2$\n .endm" % f()),
+        ("m4", [], " .macro m4 a, b\n .byte a\n .ifndef %s\n .mexit\n .endif\n ldb b\n"
+                   " .word a, b\n .endm" % f()),
+        ("m5", ["m1", "m3"], " .macro m5 a\n m1 a, 3\n .byte 7\n m3 a\n nop\n .endm"),
+        ("m6", [], " .macro m6 a\n .define Y /lda a/\n Y\n .undefine Y\n .byte 2\n .endm"),
+        ("m7", [], " .macro m7 a, b, c\n .narg n7\n .byte n7, a\n .rept NR\n lda b,x\n .endm\n"
+                   " .endm"),
+        ("m9", [], " .macro m9 a\n .undefine Z\n .byte a\n lda a\n .endm"),
+        ("mk", [], " .macro mk\n .macro m8 x\n .byte x\n ldx x\n .endm\n .endm"),
+    ]
+
+def macro_call(r, name, labels):
+    args = lambda n: ", ".join(r.choice(labels + ["3", "0x10", "-2", "Z"]) for _ in range(n))
+    return {"m1": lambda: "m1 %s" % args(2), "m2": lambda: "m2 %s" % args(1),
+            "m3": lambda: "m3 %s" % args(1), "m4": lambda: "m4 %s" % args(2),
+            "m5": lambda: "m5 %s" % args(1), "m6": lambda: "m6 %s" % args(1),
+            "m7": lambda: "m7 %s" % args(r.randint(0, 3)), "mk": lambda: "mk",
+            "m8": lambda: "m8 %s" % args(1), "m9": lambda: "m9 Z"}[name]()
 def prog(r):
     labels = [f"L{i}" for i in range(12)]
     out = []
     if r.random() < 0.5: out.append(" .area CODE (ABS)"); out.append(" .org 0x%X" % r.choice([0, 0x80, 0xFF, 0x1000]))
     if r.random() < 0.4: out.append(" .setdp 0, CODE" if r.random()<0.5 else " .setdp")
     if r.random() < 0.3: out.append(" .macro m1 a, b\n lda a\n .byte b, 1\n 1$: nop\n bne 1$\n .endm")
+    called = []
+    if r.random() < 0.6:
+        if " m1 " not in "\n".join(out) and r.random() < 0.5:
+            out.append(" .macro m1 a, b\n lda a\n .byte b, 1\n 1$: nop\n bne 1$\n .endm")
+        called.append("m1") if " m1 " in "\n".join(out) else None
+        for name, needs, text in macros(r, labels):
+            if r.random() < 0.6 and all(n in called for n in needs):
+                out.append(text); called.append(name)
+        if "mk" in called: called.append("m8")
     defined = set()
     for i in range(r.randint(10, 60)):
         k = r.random()
@@ -44,11 +81,37 @@ def prog(r):
             out.append(" %s = %s + %d" % (r.choice(labels), r.choice(labels + ["."]), r.randint(0, 4)))
         elif k < 0.25:
             out.append(";! linker line %d" % i)
+        elif k < 0.40 and called:
+            call = macro_call(r, r.choice(called), labels)
+            w = r.random()
+            if w < 0.05:
+                out.append(" .define Z /%s/" % r.choice(labels))
+            elif w < 0.1:
+                out.append(" .undefine Z\n .ifdef %s\n .define Z %s\n .else\n .define Z /0x%X/\n"
+                           " .endif" % (r.choice(labels), r.choice(["/%s/" % r.choice(labels),
+                                        "|^/1,%s/|" % r.choice(labels)]), r.randint(0, 0x200)))
+            elif w < 0.15:
+                out.append(" .define C /%s/" % call); call = "C"
+            elif w < 0.2:
+                out.append(" .undefine Z")
+            elif w < 0.25:
+                out.append(" .rept %s\n %s\n .byte 9\n .endm" % (r.choice(["2", "NR"]), call)); continue
+            elif w < 0.3:
+                out.append(" .ifdef %s\n %s%s\n .endif" % (r.choice(labels), lab, call)); continue
+            out.append(" %s%s" % (lab, call))
+        elif k < 0.43:
+            out.append(" .rept NR\n %s\n 3$: .byte 3\n .endm" % t)
+        elif k < 0.45:
+            out.append(" .irp q, 1, %s, 5\n .byte q\n lda q\n .endm" % r.choice(labels))
+        elif k < 0.46:
+            out.append(" .irpc c, 12%d\n .byte c\n .endm" % r.randint(0, 9))
         else:
             out.append(" " + lab + t)
     for L in labels:
         if L not in defined and r.random() < 0.7:
             out.append("%s: nop" % L)
+    if r.random() < 0.7:
+        out.append("NR = %d" % r.randint(0, 3))
     return "\n".join(out) + "\n"
 seed = int(sys.argv[1]); n = int(sys.argv[2]); d = sys.argv[3]
 for i in range(n):

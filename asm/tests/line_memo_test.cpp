@@ -153,6 +153,45 @@ INSTANTIATE_TEST_SUITE_P(
                                " .rept 3\n .word 1\n nop\n .endm\n nop\n m1 7\nend: .word end\n"}},
                  LOS,
                  true},
+        MemoCase{"a macro defined under a conditional on a label further down: a body of its own "
+                 "in each pass",
+                 {{"prog.asm", " .word later\n .ifdef later\n .macro m a\n .byte a, a, a\n .endm\n"
+                               " .else\n .macro m a\n .word a\n nop\n .endm\n .endif\n m 1\n"
+                               "lab: m 2\nlater: .word later\n"}},
+                 LOS,
+                 true},
+        MemoCase{
+            "calls with labels, temporary labels, a nested call, .irp, .irpc and .rept, the same "
+            "in both passes",
+            {{"prog.asm", " .macro in v\n .byte v\n1$: bne 1$\n .endm\n .macro out a, b\n"
+                          " lda #a\n in b\n .word a, b\n2$: .byte 2$\n .endm\nlab: out 1, 2\n"
+                          " out 3, ^/4, 5/\n .irp x, 1, ^/2,3/, 4\n .byte x\n .endm\n"
+                          " .irpc c, 67\n .word c\n nop\n .endm\n .rept 3\n .byte 1\n"
+                          "3$: ldx #3$\n .endm\nend: .word end\n"}},
+            {"-j", "-los"},
+            true},
+        MemoCase{"expansions that differ between the passes: .mexit and .ifdef on a label further "
+                 "down, a .rept count defined further down",
+                 {{"prog.asm", " .macro m a\n .byte a\n .ifdef later\n .mexit\n .endif\n"
+                               " .word a, a\n .endm\n .macro n a\n .ifndef later\n .byte 1, a\n"
+                               " .else\n .word a\n .endif\n .rept count\n .byte a\n .endm\n nop\n"
+                               " .endm\n m 1\n n 2\n .rept count\n .word 3\n .endm\n n 4\n m 5\n"
+                               " .byte 6\nlater: .word later\ncount = 2\n"}},
+                 LOS,
+                 true},
+        MemoCase{"a block whose lines come at other places in pass 1: a nested call ends early",
+                 {{"prog.asm", " .macro in\n .ifdef later\n .mexit\n .endif\n nop\n .endm\n"
+                               " .rept 2\n .byte 1, 1, 1\n in\n .word 2\n .endm\n"
+                               "later: .word later\n"}},
+                 LOS,
+                 true},
+        MemoCase{
+            "a call line that .define substitution gives other arguments in each pass",
+            {{"prog.asm", " .macro m a\n .undefine A\n .byte a\n nop\n .endm\n .ifdef later\n"
+                          " .define A \"^/1, 2, 3/\"\n .else\n .define A \"4\"\n .endif\n m A\n"
+                          " .byte 7\nlater: .word later\n"}},
+            LOS,
+            true},
         MemoCase{"lines for the linker and debugger line symbols",
                  {{"prog.asm", ";! a line for the linker\n nop\nl1: lda #1\n .byte 2\n .include "
                                "\"inc.inc\"\n jsr l1\n"},

@@ -118,6 +118,15 @@ INSTANTIATE_TEST_SUITE_P(
                "\t.macro\te\n\t.endm\n\t.macro\tlast\n\t.byte\t1\n\te\n\t.endm\n"
                "\te\n\tlast\n\tlast\n\t.byte\t2\n",
                "\t.byte\t1\n\t.byte\t1\n\t.byte\t2\n"},
+        ByHand{"a body line's leading mnemonic: a .define may change it, ':' or '=' after it "
+               "makes it a name",
+               "\t.macro\tm\tv\n\tnop\n\tNOP\t; c\n\tldb\t#v\n\tswi = v\n\tclra\t=\t5\n"
+               "\t.byte\tswi, clra\n\t.endm\n\t.macro\tl\n\trts:\t.word\trts\n\t.endm\n"
+               "\tm\t1\n\t.define\tnop\t/.byte 9/\n\tm\t2\n\t.undefine\tnop\n\tm\t3\n\tl\n",
+               "\tnop\n\tNOP\t; c\n\tldb\t#1\n\tswi = 1\n\tclra\t=\t5\n\t.byte\tswi, clra\n"
+               "\t.byte 9\n\tNOP\t; c\n\tldb\t#2\n\tswi = 2\n\tclra\t=\t5\n\t.byte\tswi, clra\n"
+               "\tnop\n\tNOP\t; c\n\tldb\t#3\n\tswi = 3\n\tclra\t=\t5\n\t.byte\tswi, clra\n"
+               "\trts:\t.word\trts\n"},
         ByHand{"an include file read from a body",
                "\t.macro\tm\n\t.byte\t1\n\t.include\t\"part.inc\"\n\t.byte\t3\n\t.endm\n\tm\n\tm\n",
                "\t.byte\t1\n\t.byte\t2\n\t.byte\t3\n\t.byte\t1\n\t.byte\t2\n\t.byte\t3\n"}));

@@ -157,9 +157,28 @@ TEST(Reader, ShortFilesAndRawLine) {
     EXPECT_TRUE(read_all_lines("").empty());
     EXPECT_EQ(read_all_lines("\n\r\n"), (std::vector<ReadLine>{{"", 1}, {"", 2}}));
     EXPECT_EQ(read_all_lines(" .byte 1\r"), (std::vector<ReadLine>{{" .byte 1", 1}}));
-    // The listing shows the line as read: raw_line holds the text up to its first NUL.
-    read_all_lines(std::string("ab\0cd\n", 6));
-    EXPECT_STREQ(as.raw_line.data(), "ab");
+    // The line as read, up to its first NUL, is kept in raw_line for those that need it: the
+    // listing (final pass), and the line memo while a .define may change the line.
+    struct Case {
+        const char *what;
+        int pass;
+        bool listing;
+        int active_defines;
+    };
+    const Case cases[] = {{"the final pass with a listing", 2, true, 0},
+                          {"a first pass with a .define active", 0, false, 1}};
+    for (const Case &c : cases) {
+        as.pass_index = c.pass;
+        if (c.listing)
+            as.listing_file.file.reset(std::tmpfile());
+        as.active_defines = c.active_defines;
+        as.raw_line[0] = '\0';
+        read_all_lines(std::string("ab\0cd\n", 6));
+        EXPECT_STREQ(as.raw_line.data(), "ab") << c.what;
+        as.listing_file.file.reset();
+        as.active_defines = 0;
+        as.pass_index = 0;
+    }
 }
 
 } // namespace

@@ -171,23 +171,26 @@ void write_records_now() {
     reset_records();
 }
 
+namespace {
+
+// Whether the open pair, past its location bytes, takes `text_count` more bytes as it is:
+// reserve_record_room(text_count, 0) would neither write a pair nor open one.
+bool open_pair_takes(int text_count) {
+    return as.text_length > as.value_bytes && as.text_length + text_count < RECORD_FULL &&
+           as.reloc_length < RECORD_FULL;
+}
+
+} // namespace
+
 void object_absolute(std::uint32_t value, int count) {
-    // Mostly a byte or two go into an open pair with room left, past its location bytes:
-    // reserve_record_room would neither write a pair nor open one.
-    if (as.text_length > as.value_bytes && count >= 0 && as.text_length + count < RECORD_FULL &&
-        as.reloc_length < RECORD_FULL) {
-        for (int i = count - 1; i >= 0; --i)
-            as.text_record[static_cast<std::size_t>(as.text_length++)] =
-                static_cast<std::uint8_t>(value >> (8 * i));
-        return;
-    }
-    reserve_record_room(count, 0);
+    // Mostly a byte or two go into an open pair with room left.
+    if (count < 0 || !open_pair_takes(count))
+        reserve_record_room(count, 0);
     append_text(value, count);
 }
 
 std::size_t object_absolute_run(const std::uint8_t *bytes, std::size_t count) {
-    if (as.text_length <= as.value_bytes || as.reloc_length >= RECORD_FULL ||
-        as.text_length + 1 >= RECORD_FULL)
+    if (!open_pair_takes(1))
         return 0;
     const auto room = static_cast<std::size_t>(RECORD_FULL - 1 - as.text_length);
     const std::size_t n = count < room ? count : room;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -124,6 +125,46 @@ TEST(OutputFile, AnOutputTheDiskDoesNotTakeIsNamedAndTheRunIsFatal) {
     TempDir dir;
     write_file(dir / "prog.asm", long_program(50));
     EXPECT_EQ(run_kavasm_in(dir.path, {"-los", "prog"}).status, 0);
+}
+
+TEST(OutputFile, AnExistingOutputEndsWhereTheNewContentsEnd) {
+    // Outputs left by an earlier run, longer, shorter or empty, hold exactly what a run in an
+    // empty directory writes; a fatal run leaves no old bytes behind what it wrote.
+    const std::string source = long_program(200);
+    const KavasmRun fresh = run_kavasm({{"prog.asm", source}}, {"-los", "prog"});
+    ASSERT_EQ(fresh.run.status, 0);
+    const std::string longer(fresh.lst.size() + 3 * BLOCK + 7, 'x');
+    for (const std::string &before : {longer, std::string("short"), std::string()}) {
+        TempDir dir;
+        write_file(dir / "prog.asm", source);
+        for (const char *extension : {"lst", "rel", "sym"})
+            write_file(dir / (std::string("prog.") + extension), before);
+        ASSERT_EQ(run_kavasm_in(dir.path, {"-los", "prog"}).status, 0);
+        EXPECT_EQ(read_file(dir / "prog.lst"), fresh.lst) << before.size();
+        EXPECT_EQ(read_file(dir / "prog.rel"), fresh.rel) << before.size();
+        EXPECT_EQ(read_file(dir / "prog.sym"), fresh.sym) << before.size();
+
+        // Fatal in the last pass, after the ";!" line went to the object file.
+        write_file(dir / "prog.asm", ";!kept\n .ifdef later\n .include \"" + std::string(80, 'a') +
+                                         ".inc\"\n .endif\nlater: .byte 1\n");
+        ASSERT_EQ(run_kavasm_in(dir.path, {"-los", "prog"}).status, 3);
+        EXPECT_EQ(read_file(dir / "prog.rel"), ";!kept\n") << before.size();
+        EXPECT_EQ(read_file(dir / "prog.lst"), "") << before.size();
+    }
+}
+
+TEST(OutputFile, AnOutputThatStaysEmptyIsStillWrittenAgain) {
+    // make compares times: an empty listing (the tables go to the symbol file) from an earlier
+    // run must look as new as the rest.
+    TempDir dir;
+    write_file(dir / "prog.asm", "");
+    const auto listing = dir / "prog.lst";
+    write_file(listing, "");
+    const auto old_time = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time(listing, old_time);
+    ASSERT_EQ(run_kavasm_in(dir.path, {"-los", "prog"}).status, 0);
+    EXPECT_EQ(read_file(listing), "");
+    EXPECT_GT(std::filesystem::last_write_time(listing), old_time + std::chrono::minutes(30));
 }
 
 TEST(OutputFile, NumbersAsPrintfWritesThem) {

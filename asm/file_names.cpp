@@ -54,8 +54,9 @@ FileHandle open_named_file(std::string_view name, std::string_view extension, bo
     // A directory opens for reading on some systems but holds no lines: it cannot be a source.
     std::error_code ec;
     FileHandle f = write ? open_for_overwrite(built.c_str())
-                 : std::filesystem::is_directory(built, ec) ? nullptr
-                                                             : FileHandle(std::fopen(built.c_str(), "r"));
+                   : std::filesystem::is_directory(built, ec)
+                       ? nullptr
+                       : FileHandle(std::fopen(built.c_str(), "r"));
     if (!f) {
         std::fprintf(stderr, MSG_CANNOT, built.c_str(),
                      write ? MSG_CANNOT_CREATE : MSG_CANNOT_OPEN);

@@ -39,7 +39,8 @@ struct Symbol {
     const char *name = "";           // in the string pool
     std::uint8_t type = SYM_UNDEFINED;
     std::uint8_t flags = 0;
-    Area *area = nullptr; // absent: absolute
+    std::uint32_t ordinal = 0; // its place in symbol_by_ordinal (line forms name symbols so)
+    Area *area = nullptr;      // absent: absolute
     std::uint16_t object_index = 0;
     std::int32_t value = 0;
 };
@@ -95,7 +96,8 @@ struct Bank {
 struct Mnemonic {
     const char *name = "";
     std::uint8_t kind = 0;
-    std::uint8_t flags = 0; // MNEMONIC_LAST_ROW on the last entry of the table
+    std::uint8_t flags = 0;  // MNEMONIC_LAST_ROW on the last entry of the table
+    std::uint16_t index = 0; // its place in mnemonic_by_index
     std::uint32_t value = 0;
 };
 
@@ -446,6 +448,65 @@ struct LineMemo {
     int errors_before = 0;           // error count before the line was read
 };
 
+// Line forms (line_forms.cpp): what pass 0 read of each line, for the passes after it.
+
+// Bytes a line's form may take (every operation but a few reads at least one character of the
+// line and takes at most five bytes: no line comes near), and the chunks of the store the forms
+// are kept in. An entry's length byte is FORM_LONG_LENGTH for a form of that length or longer
+// (two more bytes give it), FORM_CHUNK_NEXT where the run goes on in the next chunk.
+inline constexpr std::size_t FORM_BYTES_MAX = 1024;
+inline constexpr std::uint8_t FORM_LONG_LENGTH = 254;
+inline constexpr std::uint8_t FORM_CHUNK_NEXT = 255;
+inline constexpr std::size_t FORM_CHUNK_BYTES = 64 * 1024;
+// Operands an expression's form may hold waiting for their operator: each but the first needs
+// a term and an operator read before it, so a line holds no more than this.
+inline constexpr int FORM_STACK_MAX = static_cast<int>(LINE_BUFFER_SIZE / 2 + 1);
+
+// Lines read one after the other from one file (or expansion) in pass 0, from `first_line` (its
+// number among the lines of the pass) up to `end_line`, the first of them where the line memo
+// places it; their entries follow one another in the store from `data`.
+struct FormRun {
+    std::uint32_t first_line = 0;
+    std::uint32_t end_line = 0;
+    std::uint64_t offset = 0;
+    std::uint32_t position = 0;
+    std::uint8_t file = 0;
+    std::size_t data = 0;
+};
+
+// Pass 0: the form of the line being assembled, written into the store while it is read.
+struct FormRecorder {
+    bool on = false;               // the line's labels and statement are written down
+    bool terms = false;            // and the terms and operators of the statement's expressions
+    bool spoiled = false;          // the line took a way a form cannot hold
+    bool statement = false;        // a statement was written down: nothing may follow it
+    std::uint8_t radix = 0;        // the default radix a number was read in (0: none was)
+    std::uint8_t *entry = nullptr; // the line's entry in the store: its length, then the form
+    std::uint8_t *out = nullptr;   // where the next operation goes
+    std::uint8_t *limit = nullptr; // the last place one may begin
+};
+
+struct LineForms {
+    bool enabled = true; // a test turns them off to compare outputs; kept across runs for it
+    // Each line of a run has an entry: its form's length (0: none) and the form. An entry of
+    // length FORM_CHUNK_NEXT says the run goes on at the start of the next chunk.
+    std::vector<std::unique_ptr<std::uint8_t[]>> chunks;
+    std::size_t used = 0; // bytes of the store taken, counted over all chunks
+    std::vector<FormRun> runs;
+    bool run_open = false; // pass 0: the last run still takes the following lines
+    // Passes 1 and 2: the run the line falls in, the first line of the next one, whether every
+    // line of the run met so far was the line pass 0 had there, and the entry of the line.
+    std::size_t run = 0;
+    std::uint32_t next_first = 0;
+    std::uint32_t run_end = 0;
+    bool verified = false;
+    std::size_t cursor = 0;
+    const std::uint8_t *form = nullptr; // the current line's form, when it has one
+    std::size_t form_length = 0;
+    FormRecorder recorder;
+    std::uint32_t lines_replayed = 0; // in passes 1 and 2 (tests look at it)
+};
+
 struct AsmState {
     // Options, from the command line.
     std::uint16_t opt_listing_radix = 0; // 0 hexadecimal, 1 octal, 2 decimal
@@ -607,8 +668,12 @@ struct AsmState {
     int debug_cached_source = -1;
     std::string debug_base_name;
 
-    // What pass 0 learnt of each line, for pass 1 (line_memo).
+    // What pass 0 learnt of each line, for pass 1 (line_memo), and what it read of each line,
+    // for passes 1 and 2 (line_forms), with the tables its forms name entries of.
     LineMemo line_memo;
+    LineForms forms;
+    std::vector<Symbol *> symbol_by_ordinal;
+    std::vector<const Mnemonic *> mnemonic_by_index;
 };
 
 extern AsmState as;

@@ -19,6 +19,7 @@
 #include "expansions.h"
 #include "expr.h"
 #include "file_names.h"
+#include "line_forms.h"
 #include "line_memo.h"
 #include "long_options.h"
 #include "m6809/machine.h"
@@ -132,6 +133,7 @@ void start_pass(int pass) {
     as.pass_index = pass;
     as.error_count = 0;
     memo_start_pass();
+    forms_start_pass();
     if (pass == 1) {
         if (as.opt_undef_global)
             make_undefined_global();
@@ -195,8 +197,13 @@ void assemble_source_line(bool substituted) {
             return;
         }
     }
+    FormReader form;
+    const bool replay = line_form(form);
     try {
-        assemble_line();
+        if (replay)
+            replay_line(form);
+        else
+            assemble_line();
     } catch (const StatementAbandoned &) {
         // error q: the rest of the statement is dropped, the line is finished as usual
         as.line_memo.probe.faults |= PROBE_ABANDONED;
@@ -232,12 +239,17 @@ void run_pass(int pass) {
         as.line_memo.errors_before = as.error_count;
         if (!read_source_line())
             break;
-        // The line memo: pass 0 learns, pass 1 uses what it learnt.
+        // The line memo: pass 0 learns, pass 1 uses what it learnt. The line forms: pass 0
+        // writes them down, the later passes read the lines they know from them.
+        memo_follow_line();
         if (pass < 2)
             memo_begin_line();
+        forms_begin_line();
         const bool assembled = handle_line();
-        if (pass == 0)
+        if (pass == 0) {
             memo_end_line(assembled);
+            forms_end_line(assembled);
+        }
     }
     if (as.recording.active)
         end_recording_cut_short();
@@ -255,6 +267,7 @@ int end_of_assembly() {
             std::fprintf(stderr, MSG_REPORT_MESSAGE, error_message('i').c_str());
         }
     }
+    forms_release();
     if (as.object_file)
         reserve_record_room(1000, 1000);
     if (as.symbol_file)
@@ -308,9 +321,12 @@ int run_assembler(int argc, char **argv) {
     static bool state_used = false;
     try {
         if (state_used) {
-            const bool memo_enabled = as.line_memo.enabled; // a test's choice for the next run
+            // A test's choices for the next run.
+            const bool memo_enabled = as.line_memo.enabled;
+            const bool forms_enabled = as.forms.enabled;
             as = AsmState{};
             as.line_memo.enabled = memo_enabled;
+            as.forms.enabled = forms_enabled;
         }
         state_used = true;
         status = assemble(argc, argv);

@@ -7,6 +7,7 @@
 #include "char_class.h"
 #include "errors.h"
 #include "lexer.h"
+#include "line_forms.h"
 #include "relocation.h"
 #include "tables.h"
 
@@ -38,7 +39,8 @@ void drop_base(Expr &e) {
     e.symbol = nullptr;
 }
 
-void combine(Expr &e, Expr &r, int op) {
+// Inlined in both evaluators: most of a binary operator's cost is its call otherwise.
+[[gnu::always_inline]] inline void combine(Expr &e, Expr &r, int op) {
     e.reloc_flags |= r.reloc_flags;
     std::uint32_t a = static_cast<std::uint32_t>(e.value) & 0xFFFF;
     std::uint32_t b = static_cast<std::uint32_t>(r.value) & 0xFFFF;
@@ -95,10 +97,8 @@ void combine(Expr &e, Expr &r, int op) {
     e.value = normalise(v);
 }
 
-void read_symbol_term(Expr &e, int first) {
-    NameText name;
-    read_name(name, first);
-    Symbol *s = lookup_or_create(name.view());
+// The value of symbol `s`; false when it has none, which the caller reports.
+[[gnu::always_inline]] inline bool symbol_term(Expr &e, Symbol *s) {
     if (s->type != SYM_UNDEFINED) {
         e.mode = s->type;
         e.value = s->value;
@@ -111,7 +111,29 @@ void read_symbol_term(Expr &e, int first) {
         e.area = nullptr;
         e.value = 0;
     } else {
+        return false;
+    }
+    return true;
+}
+
+void read_symbol_term(Expr &e, int first) {
+    NameText name;
+    read_name(name, first);
+    Symbol *s = lookup_or_create(name.view());
+    if (form_recording_terms())
+        form_put_symbol(s);
+    if (!symbol_term(e, s))
         raise_error('u', {.about = ErrorAbout::undefined_symbol, .name = name.view()});
+}
+
+void temp_label_term(Expr &e, std::int32_t number) {
+    TempSymbol *t = find_temp_label(number);
+    if (t) {
+        e.value = t->value;
+        e.area = t->area;
+    } else {
+        e.value = 0;
+        raise_error('u', {.about = ErrorAbout::undefined_temp_label, .value = number});
     }
 }
 
@@ -121,15 +143,9 @@ void read_temp_label_term(Expr &e, int first) {
     while ((c = get_char()) >= '0' && c <= '9')
         n = n * 10 + static_cast<std::uint32_t>(c - '0');
     // c is the '$', consumed
-    TempSymbol *t = find_temp_label(static_cast<std::int32_t>(n));
-    if (t) {
-        e.value = t->value;
-        e.area = t->area;
-    } else {
-        e.value = 0;
-        raise_error('u', {.about = ErrorAbout::undefined_temp_label,
-                          .value = static_cast<std::int32_t>(n)});
-    }
+    if (form_recording_terms())
+        form_put_temp(static_cast<std::int32_t>(n));
+    temp_label_term(e, static_cast<std::int32_t>(n));
 }
 
 // The scans below read the line directly, a byte by its low 7 bits as get_char reads it, with
@@ -173,7 +189,7 @@ void read_digit_term(Expr &e, int c) {
         read_temp_label_term(e, c);
         return;
     }
-    int radix = as.default_radix;
+    int radix = 0; // the default one
     if (c == '0') {
         c = get_char();
         switch (c) {
@@ -204,7 +220,31 @@ void read_digit_term(Expr &e, int c) {
         default: break;
         }
     }
+    if (radix == 0) {
+        radix = as.default_radix;
+        if (form_recording_terms())
+            form_note_default_radix();
+    }
     read_number(e, c, radix);
+    if (form_recording_terms())
+        form_put_number(e.value);
+}
+
+// The unary operators, on the operand already evaluated into `e`.
+void negate_term(Expr &e, int op) {
+    require_absolute(e);
+    e.value =
+        op == '-' ? static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(e.value)) : ~e.value;
+}
+
+void select_byte(Expr &e, int op) {
+    if (is_absolute(e)) {
+        if (op == '>')
+            e.value >>= 8 * as.msb_select;
+        e.value &= 0xFF;
+    } else if (op == '>') {
+        e.reloc_flags |= R_BYTE_SELECT;
+    }
 }
 
 void read_term(Expr &e) {
@@ -220,31 +260,31 @@ void read_term(Expr &e) {
     case '-':
     case '~':
         eval_expr(e, 100);
-        require_absolute(e);
-        e.value = c == '-' ? static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(e.value))
-                           : ~e.value;
+        negate_term(e, c);
+        if (form_recording_terms())
+            form_put_operator(c == '-' ? FORM_NEGATE : FORM_COMPLEMENT);
         return;
     case '\'':
         e.mode = 1;
         e.value = read_quoted_char(-1) & 0xFF;
+        if (form_recording_terms())
+            form_put_number(e.value);
         return;
     case '"': {
         e.mode = 1;
         int c1 = read_quoted_char(-1) & 0xFF;
         int c2 = read_quoted_char(-1) & 0xFF;
         e.value = normalise(c1 * 256 + c2);
+        if (form_recording_terms())
+            form_put_number(e.value);
         return;
     }
     case '<':
     case '>':
         eval_expr(e, 100);
-        if (is_absolute(e)) {
-            if (c == '>')
-                e.value >>= 8 * as.msb_select;
-            e.value &= 0xFF;
-        } else if (c == '>') {
-            e.reloc_flags |= R_BYTE_SELECT;
-        }
+        select_byte(e, c);
+        if (form_recording_terms())
+            form_put_operator(c == '>' ? FORM_HIGH_BYTE : FORM_LOW_BYTE);
         return;
     default: break;
     }
@@ -258,6 +298,8 @@ void read_term(Expr &e) {
         if (radix) {
             e.mode = 1;
             read_number(e, get_char(), radix);
+            if (form_recording_terms())
+                form_put_number(e.value);
             return;
         }
         unget_char(next);
@@ -320,7 +362,85 @@ void eval_expr(Expr &e, int limit) {
         Expr r;
         eval_expr(r, priority);
         combine(e, r, c);
+        if (form_recording_terms())
+            form_put_operator(static_cast<std::uint8_t>(c));
         c = skip_blanks();
     }
     unget_char(c);
+}
+
+namespace {
+
+// The operands of an expression's form waiting for their operator. Kept here rather than on the
+// stack: a fresh array of them would be cleared for every expression.
+std::array<Expr, FORM_STACK_MAX + 1> form_stack;
+
+// A term of a form into `term`, begun fresh as eval_expr begins every term.
+[[gnu::always_inline]] inline void form_term(FormReader &form, Expr &term) {
+    const std::uint8_t op = form.byte();
+    term = Expr{};
+    switch (op) {
+    case FORM_NUMBER8:
+        term.mode = 1;
+        term.value = form.byte();
+        return;
+    case FORM_NUMBER16:
+    case FORM_NUMBER16_NEGATIVE:
+        term.mode = 1;
+        term.value = static_cast<std::int32_t>(form.u16() |
+                                               (op == FORM_NUMBER16_NEGATIVE ? 0xFFFF0000u : 0u));
+        return;
+    case FORM_NUMBER32:
+        term.mode = 1;
+        term.value = static_cast<std::int32_t>(form.u32());
+        return;
+    case FORM_SYMBOL16:
+    case FORM_SYMBOL32: {
+        Symbol *s = as.symbol_by_ordinal[form.sized(op, FORM_SYMBOL16)];
+        if (!symbol_term(term, s))
+            raise_error('u', {.about = ErrorAbout::undefined_symbol, .name = s->name});
+        return;
+    }
+    default: // FORM_TEMP16, FORM_TEMP32
+        term.mode = 1;
+        temp_label_term(term, static_cast<std::int32_t>(form.sized(op, FORM_TEMP16)));
+        return;
+    }
+}
+
+} // namespace
+
+void eval_form_expr(FormReader &form, Expr &e) {
+    if (!is_form_term(form.peek()))
+        return; // no expression here
+    // Most expressions are one term: it goes straight into `e`.
+    form_term(form, e);
+    if (!is_expression_op(form.peek()))
+        return;
+    form_stack[0] = e;
+    int depth = 1;
+    do {
+        const std::uint8_t op = form.peek();
+        if (is_form_term(op)) {
+            if (depth > FORM_STACK_MAX)
+                return; // no form holds that many
+            form_term(form, form_stack[static_cast<std::size_t>(depth++)]);
+            continue;
+        }
+        form.byte();
+        Expr &top = form_stack[static_cast<std::size_t>(depth - 1)];
+        switch (op) {
+        case FORM_NEGATE: negate_term(top, '-'); break;
+        case FORM_COMPLEMENT: negate_term(top, '~'); break;
+        case FORM_LOW_BYTE: select_byte(top, '<'); break;
+        case FORM_HIGH_BYTE: select_byte(top, '>'); break;
+        default: // a binary operator
+            if (depth >= 2) {
+                combine(form_stack[static_cast<std::size_t>(depth - 2)], top, op);
+                --depth;
+            }
+            break;
+        }
+    } while (is_expression_op(form.peek()));
+    e = form_stack[0];
 }

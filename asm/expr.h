@@ -16,6 +16,10 @@ void clear_expr(Expr &e);
 // Reads an expression, stopping before the first binary operator whose priority is not
 // above `limit` (0 reads a whole expression).
 void eval_expr(Expr &e, int limit);
+// The same for the expression a line's form holds at `form` (line_forms.h), which is read past
+// it; `e` is left as it is when the form holds none there.
+struct FormReader;
+void eval_form_expr(FormReader &form, Expr &e);
 std::int32_t eval_absolute();
 void require_absolute(Expr &e);
 // The value of each character as a digit of any radix up to 16; 16 for no digit.

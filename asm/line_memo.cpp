@@ -47,13 +47,10 @@ bool append_entry(std::uint8_t entry) {
     return code != 0 || entry == 0;
 }
 
-// The line's text is the text of its place: left as it was by .define substitution (which runs
-// only while a definition is active; an expansion's line keeps no copy to compare with).
-bool text_is_file_text() {
-    if (memo().line_file == 0)
-        return false;
-    return as.active_defines == 0 ||
-           (!as.line_expanded && std::strcmp(as.line_buffer.data(), as.raw_line.data()) == 0);
+} // namespace
+
+bool line_text_unchanged_by_defines() {
+    return !as.line_expanded && std::strcmp(as.line_buffer.data(), as.raw_line.data()) == 0;
 }
 
 // Errors on a line that pass 0 may still learn from: only those a forward reference raises (an
@@ -61,10 +58,7 @@ bool text_is_file_text() {
 // statement takes nor its size, and the phase error every new label gets in pass 0 (labels are
 // defined anew in pass 1 anyway). Up to two distinct letters are held; a third one could hide
 // behind two, unless the count says every error raised was one of the two held.
-bool errors_allow_memo() {
-    const int raised = as.error_count - memo().errors_before;
-    if (raised == 0)
-        return true;
+bool line_errors_are_forward_references(int raised) {
     if (as.line_error_count == 0 || (as.line_error_count == 2 && raised != 2))
         return false;
     for (int i = 0; i < as.line_error_count; ++i) {
@@ -75,6 +69,8 @@ bool errors_allow_memo() {
     return true;
 }
 
+namespace {
+
 // The entry pass 0 learnt for the current line: 0 unless the line was a data list or an
 // instruction, alone on its line after its labels, sized by its text, without other faults.
 std::uint8_t learnt_entry() {
@@ -83,7 +79,8 @@ std::uint8_t learnt_entry() {
         return 0;
     if (p.delta <= 0 || p.delta > MEMO_DELTA_MAX)
         return 0;
-    if (as.skip_depth != 0 || as.recording.active || !text_is_file_text() || !errors_allow_memo())
+    if (as.skip_depth != 0 || as.recording.active || !line_text_is_file_text() ||
+        !line_errors_allow_learning())
         return 0;
     std::uint8_t entry = static_cast<std::uint8_t>(p.delta);
     if (p.kind == MEMO_MACHINE)
@@ -174,11 +171,6 @@ void memo_start_pass() {
 
 void memo_begin_line() {
     LineMemo &m = memo();
-    m.line_follows = m.line_file != 0 && m.line_file == m.previous_file &&
-                     m.line_start == m.previous_end && same_position(m.previous_end_position);
-    m.previous_file = m.line_file;
-    m.previous_end = m.line_end;
-    m.previous_end_position = m.line_end_position;
     if (as.pass_index == 0) {
         m.probe = LineProbe{};
         return;
@@ -196,7 +188,7 @@ void memo_begin_line() {
 }
 
 void memo_check_text() {
-    if (as.skip_depth != 0 || !text_is_file_text())
+    if (as.skip_depth != 0 || !line_text_is_file_text())
         memo().skip = 0;
 }
 
@@ -216,14 +208,14 @@ void memo_end_line(bool assembled) {
 std::uint64_t memo_line_site() {
     const LineMemo &m = memo();
     if (m.line_file == 0 || m.line_file == MEMO_EXPANSION_FILE || m.line_start >> 48 != 0 ||
-        !text_is_file_text())
+        !line_text_is_file_text())
         return 0;
     return std::uint64_t{m.line_file} << 48 | m.line_start;
 }
 
 std::uint8_t memo_definition_number() {
     LineMemo &m = memo();
-    if (as.pass_index > 1 || memo_line_site() == 0)
+    if (memo_line_site() == 0)
         return 0;
     const MemoPlace place{m.line_start, m.line_file};
     for (std::size_t i = 0; i < m.definitions.size(); ++i)
@@ -236,7 +228,7 @@ std::uint8_t memo_definition_number() {
 }
 
 std::uint64_t memo_call_site(const Macro &macro) {
-    if (macro.memo_definition == 0 || as.pass_index > 1)
+    if (macro.memo_definition == 0)
         return 0;
     const std::uint64_t site = memo_line_site();
     return site == 0 ? 0 : std::uint64_t{macro.memo_definition} << 56 | site;

@@ -26,17 +26,44 @@
 std::uint8_t memo_file_number(const std::string &name);
 // Pass start: pass 0 starts a new memo, pass 1 reads it, pass 2 lets it go.
 void memo_start_pass();
-// Passes 0 and 1, before a line is handled (after it is read, and after its error count is
-// taken). In pass 1 it sets `skip` from the memo, for the line as read.
+// Every pass, once a line is read: whether it is the next line of the place the line before it
+// was read from (line_follows). A file line's place is its bytes alone.
+inline void memo_follow_line() {
+    LineMemo &m = as.line_memo;
+    m.line_follows =
+        m.line_file != 0 && m.line_file == m.previous_file && m.line_start == m.previous_end &&
+        (m.line_file != MEMO_EXPANSION_FILE || m.line_position == m.previous_end_position);
+    m.previous_file = m.line_file;
+    m.previous_end = m.line_end;
+    m.previous_end_position = m.line_end_position;
+}
+// Passes 0 and 1, before a line is handled (after it is read, after memo_follow_line and after
+// its error count is taken). In pass 1 it sets `skip` from the memo, for the line as read.
 void memo_begin_line();
 // Pass 0, after a line is handled: what it learnt.
 void memo_end_line(bool assembled);
 // Pass 1, once .define substitution is done: `skip` holds only if the text is the file's.
 void memo_check_text();
+// Whether the current line's text is the text of its place (the line memo knows it by it): left
+// as it was by .define substitution, which runs only while a definition is active (an
+// expansion's line keeps no copy to compare with).
+bool line_text_unchanged_by_defines();
+inline bool line_text_is_file_text() {
+    if (as.line_memo.line_file == 0)
+        return false;
+    return as.active_defines == 0 || line_text_unchanged_by_defines();
+}
+// Whether the errors the current line raised so far are only those a forward reference raises
+// (the line memo and the line forms learn only from such lines).
+bool line_errors_are_forward_references(int raised);
+inline bool line_errors_allow_learning() {
+    const int raised = as.error_count - as.line_memo.errors_before;
+    return raised == 0 || line_errors_are_forward_references(raised);
+}
 // The site of the current line (a block's opening line), 0 when it is not a file line whose
-// text is the file's. Passes 0 and 1.
+// text is the file's.
 std::uint64_t memo_line_site();
-// The definition number of the current line (a .macro line), 0 when none. Passes 0 and 1.
+// The definition number of the current line (a .macro line), 0 when none.
 std::uint8_t memo_definition_number();
 // The site of an expansion of `macro` called from the current line, 0 when none.
 std::uint64_t memo_call_site(const Macro &macro);

@@ -500,8 +500,7 @@ void begin_block(std::uint8_t kind) {
     Recording &r = begin_recording(kind);
     r.body = std::make_unique<Macro>();
     r.body->name = kind == MACRO_REPT ? ".rept" : kind == MACRO_IRP ? ".irp" : ".irpc";
-    if (as.pass_index < 2)
-        r.memo_site = memo_line_site();
+    r.memo_site = memo_line_site();
     if (kind == MACRO_REPT) {
         r.count = eval_absolute();
     } else {

@@ -10,6 +10,7 @@
 #include "expansions.h"
 #include "expr.h"
 #include "lexer.h"
+#include "line_forms.h"
 #include "line_memo.h"
 #include "m6809/machine.h"
 #include "macros.h"
@@ -35,6 +36,8 @@ void temp_label_statement(int c) {
     if (c != '$' || get_char() != ':')
         raise_q();
     define_temp_label(static_cast<std::int32_t>(n));
+    if (form_recording())
+        form_note_temp_label(static_cast<std::int32_t>(n));
     as.list_mode = LIST_ADDRESS;
 }
 
@@ -56,6 +59,14 @@ void equ_directive(const Mnemonic &m) {
     assign_symbol(name, static_cast<int>(m.value));
 }
 
+// One item of a data list, of `size` bytes.
+void data_item(int size, const Expr &e) {
+    // A selected byte is one byte: it cannot fill a word.
+    if ((e.reloc_flags & R_FORM_MASK) == R_BYTE_SELECT && size == 2)
+        raise_error('o');
+    emit_rel(size, e, R_NORMAL);
+}
+
 // Inlined in both of its callers: a call would cost every data line more.
 [[gnu::always_inline]] inline void data_directive(const Mnemonic &m) {
     int size = static_cast<int>(m.value);
@@ -63,12 +74,22 @@ void equ_directive(const Mnemonic &m) {
     do {
         Expr e;
         eval_expr(e, 0);
-        // A selected byte is one byte: it cannot fill a word.
-        if ((e.reloc_flags & R_FORM_MASK) == R_BYTE_SELECT && size == 2)
-            raise_error('o');
-        emit_rel(size, e, R_NORMAL);
+        data_item(size, e);
+        if (form_recording_terms())
+            form_put_item();
     } while ((c = skip_blanks()) == ',');
     unget_char(c);
+}
+
+// The items of a data list taken from the line's form.
+void replay_data(const Mnemonic &m, FormReader &form) {
+    const int size = static_cast<int>(m.value);
+    while (form.peek() != FORM_END) {
+        Expr e;
+        eval_form_expr(form, e);
+        form.byte(); // FORM_ITEM
+        data_item(size, e);
+    }
 }
 
 // The characters of .ascii and .asciz go out as one run of bytes, those read before an error too.
@@ -277,8 +298,8 @@ void macro_statement(const Mnemonic &m) {
     data_directive(m);
 }
 
-// Runs a directive of the core or hands the statement to the encoder.
-void run_operation(const Mnemonic &m) {
+// Runs a directive of the core or hands the statement to the encoder. Inlined in both callers.
+[[gnu::always_inline]] inline void run_operation(const Mnemonic &m) {
     switch (m.kind) {
     case DIR_TITLE:
         title_directive(m);
@@ -359,6 +380,8 @@ bool operation(std::string_view name) {
         if (as.skip_depth != 0)
             return false;
         // A macro call takes the rest of the statement as its arguments.
+        if (form_recording())
+            form_spoil();
         if (const Macro *macro = find_macro(name)) {
             call_macro(*macro);
             return false;
@@ -378,13 +401,24 @@ bool operation(std::string_view name) {
     }
     as.list_mode = as.skip_depth != 0 ? LIST_SOURCE : LIST_CODE;
     switch (m->kind) {
-    case DIR_COND: conditional_directive(*m); return false;
-    case DIR_LIST: list_directive(*m); return false;
-    case DIR_PAGE: page_directive(); return false;
+    case DIR_COND:
+    case DIR_LIST:
+    case DIR_PAGE:
+        if (form_recording())
+            form_spoil();
+        if (m->kind == DIR_COND)
+            conditional_directive(*m);
+        else if (m->kind == DIR_LIST)
+            list_directive(*m);
+        else
+            page_directive();
+        return false;
     default: break;
     }
     if (as.skip_depth != 0)
         return false;
+    if (form_recording())
+        form_begin_statement(*m, as.line_pos);
     run_measured(*m);
     return true;
 }
@@ -414,7 +448,10 @@ bool statement(int c) {
         bool global = c == ':';
         if (!global)
             unget_char(c);
-        define_label(lookup_or_create(name.view()), global);
+        Symbol *label = lookup_or_create(name.view());
+        define_label(label, global);
+        if (form_recording())
+            form_note_label(label, global);
         as.list_mode = LIST_ADDRESS;
         return true;
     }
@@ -422,6 +459,8 @@ bool statement(int c) {
     if (c == '=') {
         if (as.skip_depth != 0)
             return false;
+        if (form_recording())
+            form_spoil();
         c = get_char();
         int kind = c == '=' ? ASSIGN_GLOBAL : c == ':' ? ASSIGN_LOCAL : ASSIGN_PLAIN;
         if (kind == ASSIGN_PLAIN)
@@ -461,6 +500,8 @@ bool statement(int c) {
     as.list_mode = as.skip_depth != 0 ? LIST_SOURCE : LIST_CODE;
     if (as.skip_depth != 0)
         return false;
+    if (form_recording())
+        form_begin_statement(m, as.line_pos);
     if (m.kind == DIR_DATA)
         measured<data_statement>(m);
     else
@@ -505,13 +546,11 @@ void assemble_measured_line() {
     skip_measured_statement();
 }
 
-void assemble_line() {
-    as.list_value = location();
-    as.list_mode = LIST_SOURCE;
-    // An expanded line's text is its body line's unless a .define may have changed it.
-    if (as.known_line_serial == as.lines_read && as.known_line->mnemonic &&
-        as.active_defines == 0 && !known_statement(*as.known_line))
-        return;
+namespace {
+
+// The statements of the line from the read position on. Its one call of statement() keeps
+// statement, operation and the statement's run inlined here.
+[[gnu::noinline]] void assemble_rest_of_line() {
     int c;
     // A comment ends the line's statements, and so may a statement: the rest is not read.
     while ((c = skip_blanks()) != 0) {
@@ -526,4 +565,62 @@ void assemble_line() {
     // a comment): the cut went through them.
     if (as.line_rest == LINE_REST_TEXT && as.line_buffer[as.line_pos] == '\0')
         raise_q();
+}
+
+// A replayed statement that reads its own operands, and what follows it on the line. Passes 1
+// and 2 measure nothing.
+void read_on_from_here(const Mnemonic &m, std::size_t operands) {
+    as.line_pos = operands;
+    run_operation(m);
+    assemble_rest_of_line();
+}
+
+} // namespace
+
+void assemble_line() {
+    as.list_value = location();
+    as.list_mode = LIST_SOURCE;
+    // An expanded line's text is its body line's unless a .define may have changed it.
+    if (as.known_line_serial == as.lines_read && as.known_line->mnemonic &&
+        as.active_defines == 0 && !known_statement(*as.known_line))
+        return;
+    assemble_rest_of_line();
+}
+
+void replay_line(FormReader &form) {
+    ++as.forms.lines_replayed;
+    as.list_value = location();
+    as.list_mode = LIST_SOURCE;
+    for (;;) {
+        const std::uint8_t op = form.peek();
+        if (op < FORM_LABEL16 || op > FORM_TEMP_LABEL32)
+            break;
+        form.byte();
+        if (op >= FORM_TEMP_LABEL16)
+            define_temp_label(static_cast<std::int32_t>(form.sized(op, FORM_TEMP_LABEL16)));
+        else if (op >= FORM_GLOBAL_LABEL16)
+            define_label(as.symbol_by_ordinal[form.sized(op, FORM_GLOBAL_LABEL16)], true);
+        else
+            define_label(as.symbol_by_ordinal[form.sized(op, FORM_LABEL16)], false);
+        as.list_mode = LIST_ADDRESS;
+    }
+    const std::uint8_t op = form.byte();
+    if (op == FORM_END) // labels only
+        return;
+    if (as.line_memo.skip != 0) {
+        skip_measured_statement();
+        return;
+    }
+    const Mnemonic &m = *as.mnemonic_by_index[form.u16()];
+    as.list_mode = LIST_CODE;
+    switch (op) {
+    case FORM_DATA: replay_data(m, form); break;
+    case FORM_MACHINE:
+        assemble_machine(m, &form);
+        add_instruction_line_symbols();
+        break;
+    default: // FORM_STATEMENT
+        read_on_from_here(m, form.byte());
+        break;
+    }
 }

@@ -9,6 +9,9 @@
 // Assembles the statements of the line in `as.line_buffer`. A line cut short by the reader gets
 // error q when its statements read on to the cut rather than stopping at a comment or before.
 void assemble_line();
+// Passes 1 and 2: the line, from the form pass 0 kept of it (line_forms.h).
+struct FormReader;
+void replay_line(FormReader &form);
 // Pass 1, a line without labels whose statement pass 0 measured (line_memo): the location moves
 // as it did then, and an instruction still gets its -j/-y line symbol; nothing is read.
 void assemble_measured_line();

@@ -52,6 +52,8 @@ void insert_mnemonic(const MnemonicRow &row) {
     m.kind = row.kind;
     m.flags = row.flags;
     m.value = row.value;
+    m.index = static_cast<std::uint16_t>(as.mnemonic_by_index.size());
+    as.mnemonic_by_index.push_back(&m);
     std::string_view key = folded_key(m.name);
     if (!as.mnemonic_index.find(key))
         as.mnemonic_index.insert(key, &m);
@@ -60,6 +62,8 @@ void insert_mnemonic(const MnemonicRow &row) {
 Symbol *insert_symbol(std::string_view name) {
     Symbol &s = as.symbol_store.emplace_back();
     s.name = store_string(name);
+    s.ordinal = static_cast<std::uint32_t>(as.symbol_by_ordinal.size());
+    as.symbol_by_ordinal.push_back(&s);
     int h = name_hash(name, as.opt_fold_case != 0);
     s.next = as.symbol_chains[static_cast<std::size_t>(h)];
     as.symbol_chains[static_cast<std::size_t>(h)] = &s;

@@ -8,6 +8,7 @@
 #include "../errors.h"
 #include "../expr.h"
 #include "../lexer.h"
+#include "../line_forms.h"
 #include "../output/emit.h"
 #include "../relocation.h"
 #include "cycle_tables.h"
@@ -31,11 +32,27 @@ std::string_view operand_text(std::size_t start) {
     return text;
 }
 
-void assemble_branch(int opcode) {
-    Expr target;
+// The operand of a branch, read from the line or taken from the line's form, with the read
+// positions of its text for a report.
+std::size_t take_branch_target(Expr &target, FormReader *form) {
     clear_expr(target);
-    const std::size_t operand_start = as.line_pos;
+    if (form) {
+        eval_form_expr(*form, target);
+        form->byte(); // FORM_SPAN
+        const std::size_t start = form->byte();
+        as.line_pos = form->byte();
+        return start;
+    }
+    const std::size_t start = as.line_pos;
     eval_expr(target, 0);
+    if (form_recording_terms())
+        form_note_span(start, as.line_pos);
+    return start;
+}
+
+void assemble_branch(int opcode, FormReader *form) {
+    Expr target;
+    const std::size_t operand_start = take_branch_target(target, form);
     emit_abs(1, opcode);
     if (in_current_area(target)) {
         std::int32_t offset = low16_signed(target.value - location() - 1);
@@ -53,10 +70,9 @@ void assemble_branch(int opcode) {
     note_size_from_text(); // two bytes, in reach or not
 }
 
-void assemble_long_branch(int prefix, int opcode) {
+void assemble_long_branch(int prefix, int opcode, FormReader *form) {
     Expr target;
-    clear_expr(target);
-    eval_expr(target, 0);
+    take_branch_target(target, form);
     if (prefix)
         emit_abs(1, prefix);
     emit_abs(1, opcode);
@@ -71,19 +87,35 @@ void assemble_long_branch(int prefix, int opcode) {
 
 // --- memory operands ------------------------------------------------------------------------
 
-// `immediate_mode` is what #expr becomes for this kind: AM_IMM8, AM_IMM16 or AM_IMM_NONE.
-void assemble_memory(int prefix, int opcode, int kind, std::uint8_t immediate_mode) {
-    Expr operand;
+// A memory operand, parsed from the line or taken from the line's form; returns its mode.
+int take_operand(Expr &operand, FormReader *form) {
     clear_expr(operand);
-    if (parse_operand(operand) == AM_IMMEDIATE)
+    if (form) {
+        eval_form_expr(*form, operand);
+        form->byte(); // FORM_OPERAND
+        operand.mode = form->byte();
+        const std::uint16_t low = form->byte();
+        as.index_postbyte = static_cast<std::uint16_t>(low | form->byte() << 8);
+        return operand.mode;
+    }
+    parse_operand(operand);
+    if (form_recording_terms())
+        form_note_operand(operand.mode, as.index_postbyte);
+    return operand.mode;
+}
+
+// `immediate_mode` is what #expr becomes for this kind: AM_IMM8, AM_IMM16 or AM_IMM_NONE.
+void assemble_memory(int prefix, int opcode, int kind, std::uint8_t immediate_mode,
+                     FormReader *form) {
+    Expr operand;
+    if (take_operand(operand, form) == AM_IMMEDIATE)
         operand.mode = immediate_mode;
     emit_operand(prefix, opcode, kind, operand);
 }
 
-void assemble_lea(int opcode) {
+void assemble_lea(int opcode, FormReader *form) {
     Expr operand;
-    clear_expr(operand);
-    parse_operand(operand);
+    take_operand(operand, form);
     // Without a register or brackets there is no indexed form to load. Direct mode has no lea
     // opcode either: op | 0x10 would be a different instruction.
     if (as.index_postbyte == 0 || operand.mode == AM_DIRECT) {
@@ -93,10 +125,9 @@ void assemble_lea(int opcode) {
     emit_operand(0, opcode, OP_LEA, operand);
 }
 
-void assemble_cc_immediate(int opcode) {
+void assemble_cc_immediate(int opcode, FormReader *form) {
     Expr operand;
-    clear_expr(operand);
-    if (parse_operand(operand) != AM_IMMEDIATE) {
+    if (take_operand(operand, form) != AM_IMMEDIATE) {
         raise_a();
         return;
     }
@@ -106,29 +137,46 @@ void assemble_cc_immediate(int opcode) {
 
 // --- register lists and pairs ---------------------------------------------------------------
 
-void assemble_stack(int opcode, const RegisterName *table) {
-    int mask = 0;
-    do {
-        int reg = match_register(table);
-        if (reg == 0 || (reg & mask) != 0)
-            raise_a();
-        mask |= reg;
-    } while (more_operands() && expect_comma());
+// The byte after the opcode that names the registers: read from the line by `read`, or taken
+// from the line's form.
+template <typename READ> void assemble_registers(int opcode, FormReader *form, READ read) {
+    int byte;
+    if (form) {
+        form->byte(); // FORM_BYTE
+        byte = form->byte();
+    } else {
+        byte = read();
+        if (form_recording_terms())
+            form_note_byte(byte);
+    }
     emit_abs(1, opcode);
-    emit_abs(1, mask);
+    emit_abs(1, byte);
     note_size_from_text();
 }
 
-void assemble_register_pair(int opcode) {
-    int first = match_register(transfer_registers);
-    expect_comma();
-    // an unknown second name reads as d (code 0) and is left for the statement processor
-    int second = match_register(transfer_registers);
-    if ((first ^ second) & 0x08)
-        raise_a(); // 8-bit with 16-bit register
-    emit_abs(1, opcode);
-    emit_abs(1, (first * 16 + second) & 0xFF);
-    note_size_from_text();
+void assemble_stack(int opcode, const RegisterName *table, FormReader *form) {
+    assemble_registers(opcode, form, [table] {
+        int mask = 0;
+        do {
+            int reg = match_register(table);
+            if (reg == 0 || (reg & mask) != 0)
+                raise_a();
+            mask |= reg;
+        } while (more_operands() && expect_comma());
+        return mask;
+    });
+}
+
+void assemble_register_pair(int opcode, FormReader *form) {
+    assemble_registers(opcode, form, [] {
+        int first = match_register(transfer_registers);
+        expect_comma();
+        // an unknown second name reads as d (code 0) and is left for the statement processor
+        int second = match_register(transfer_registers);
+        if ((first ^ second) & 0x08)
+            raise_a(); // 8-bit with 16-bit register
+        return (first * 16 + second) & 0xFF;
+    });
 }
 
 // --- inherent and 6800 sequences ------------------------------------------------------------
@@ -167,24 +215,24 @@ bool in_current_area(Expr &target) {
     return false;
 }
 
-void assemble_machine(const Mnemonic &m) {
+void assemble_machine(const Mnemonic &m, FormReader *form) {
     int op = static_cast<int>(m.value & 0xFFFF);
     switch (m.kind) {
-    case OP_BRANCH: assemble_branch(op); break;
-    case OP_LBRANCH_P10: assemble_long_branch(0x10, op); break;
-    case OP_LBRANCH: assemble_long_branch(0, op); break;
-    case OP_SINGLE: assemble_memory(0, op, m.kind, AM_IMM_NONE); break;
-    case OP_STORE: assemble_memory(0, op, m.kind, AM_IMM_NONE); break;
-    case OP_STORE_P10: assemble_memory(0x10, op, m.kind, AM_IMM_NONE); break;
-    case OP_ACC8: assemble_memory(0, op, m.kind, AM_IMM8); break;
-    case OP_WORD_P11: assemble_memory(0x11, op, m.kind, AM_IMM16); break;
-    case OP_WORD_P10: assemble_memory(0x10, op, m.kind, AM_IMM16); break;
-    case OP_WORD: assemble_memory(0, op, m.kind, AM_IMM16); break;
-    case OP_LEA: assemble_lea(op); break;
-    case OP_STACK_S: assemble_stack(op, s_stack_registers); break;
-    case OP_STACK_U: assemble_stack(op, u_stack_registers); break;
-    case OP_REG_PAIR: assemble_register_pair(op); break;
-    case OP_CC_IMM: assemble_cc_immediate(op); break;
+    case OP_BRANCH: assemble_branch(op, form); break;
+    case OP_LBRANCH_P10: assemble_long_branch(0x10, op, form); break;
+    case OP_LBRANCH: assemble_long_branch(0, op, form); break;
+    case OP_SINGLE: assemble_memory(0, op, m.kind, AM_IMM_NONE, form); break;
+    case OP_STORE: assemble_memory(0, op, m.kind, AM_IMM_NONE, form); break;
+    case OP_STORE_P10: assemble_memory(0x10, op, m.kind, AM_IMM_NONE, form); break;
+    case OP_ACC8: assemble_memory(0, op, m.kind, AM_IMM8, form); break;
+    case OP_WORD_P11: assemble_memory(0x11, op, m.kind, AM_IMM16, form); break;
+    case OP_WORD_P10: assemble_memory(0x10, op, m.kind, AM_IMM16, form); break;
+    case OP_WORD: assemble_memory(0, op, m.kind, AM_IMM16, form); break;
+    case OP_LEA: assemble_lea(op, form); break;
+    case OP_STACK_S: assemble_stack(op, s_stack_registers, form); break;
+    case OP_STACK_U: assemble_stack(op, u_stack_registers, form); break;
+    case OP_REG_PAIR: assemble_register_pair(op, form); break;
+    case OP_CC_IMM: assemble_cc_immediate(op, form); break;
     case OP_INHERENT_P11: assemble_inherent(0x11, op); break;
     case OP_INHERENT_P10: assemble_inherent(0x10, op); break;
     case OP_INHERENT: assemble_inherent(0, op); break;

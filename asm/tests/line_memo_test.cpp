@@ -1,7 +1,9 @@
-// The line memo (pass 1 taking a line's size from pass 0) must not change one byte of what the
-// assembler writes: each program is assembled with the memo and without it, in-process, and every
-// file written, standard output, standard error and the status must be equal. Most programs make
-// the passes read different lines, or the same line with a different meaning, at the same place.
+// The line memo (pass 1 taking a line's size from pass 0) and the line forms (passes 1 and 2
+// taking a line from what pass 0 read of it) must not change one byte of what the assembler
+// writes: each program is assembled with both, with the memo alone and with neither, in-process,
+// and every file written, standard output, standard error and the status must be equal. Most
+// programs make the passes read different lines, or the same line with a different meaning, at
+// the same place.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,6 +27,7 @@ struct Outputs {
     std::string out, err;
     Files files; // everything in the directory after the run
     std::uint32_t lines_skipped = 0;
+    std::uint32_t lines_replayed = 0;
 };
 
 Files read_directory(const TempDir &dir) {
@@ -35,7 +38,7 @@ Files read_directory(const TempDir &dir) {
 }
 
 Outputs run_in(const TempDir &dir, const Files &inputs, const std::vector<std::string> &options,
-               bool memo) {
+               bool memo, bool forms) {
     for (const auto &entry : std::filesystem::directory_iterator(dir.path))
         std::filesystem::remove(entry.path());
     for (const auto &[name, text] : inputs)
@@ -47,7 +50,8 @@ Outputs run_in(const TempDir &dir, const Files &inputs, const std::vector<std::s
     for (std::string &a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
-    as.line_memo.enabled = memo; // kept by the run's fresh state
+    as.line_memo.enabled = memo; // both kept by the run's fresh state
+    as.forms.enabled = forms;
     Outputs r;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
@@ -55,8 +59,10 @@ Outputs run_in(const TempDir &dir, const Files &inputs, const std::vector<std::s
     r.out = testing::internal::GetCapturedStdout();
     r.err = testing::internal::GetCapturedStderr();
     r.lines_skipped = as.line_memo.lines_skipped;
+    r.lines_replayed = as.forms.lines_replayed;
     r.files = read_directory(dir);
     as.line_memo.enabled = true;
+    as.forms.enabled = true;
     return r;
 }
 
@@ -64,28 +70,37 @@ struct MemoCase {
     const char *what;
     Files inputs; // prog.asm and the files it includes
     std::vector<std::string> options;
-    bool skips; // pass 1 skips some line of this program
+    bool skips;          // pass 1 skips some line of this program
+    bool replays = true; // passes 1 and 2 take some line from its form
 };
 
 void PrintTo(const MemoCase &c, std::ostream *os) { *os << c.what; }
 
 class LineMemo : public ::testing::TestWithParam<MemoCase> {};
 
+void expect_same(const Outputs &with, const Outputs &without, const std::string &what) {
+    EXPECT_EQ(with.status, without.status) << what;
+    EXPECT_EQ(with.out, without.out) << what;
+    EXPECT_EQ(with.err, without.err) << what;
+    ASSERT_EQ(with.files.size(), without.files.size()) << what;
+    for (const auto &[name, text] : without.files) {
+        ASSERT_TRUE(with.files.count(name)) << what << ": " << name;
+        EXPECT_EQ(with.files.at(name), text) << what << ": " << name;
+    }
+}
+
 TEST_P(LineMemo, OutputsEqualWithAndWithoutIt) {
     const MemoCase &c = GetParam();
     TempDir dir;
-    const Outputs with = run_in(dir, c.inputs, c.options, true);
-    const Outputs without = run_in(dir, c.inputs, c.options, false);
-    EXPECT_EQ(with.status, without.status) << c.what;
-    EXPECT_EQ(with.out, without.out) << c.what;
-    EXPECT_EQ(with.err, without.err) << c.what;
-    ASSERT_EQ(with.files.size(), without.files.size()) << c.what;
-    for (const auto &[name, text] : without.files) {
-        ASSERT_TRUE(with.files.count(name)) << c.what << ": " << name;
-        EXPECT_EQ(with.files.at(name), text) << c.what << ": " << name;
-    }
-    EXPECT_EQ(with.lines_skipped > 0, c.skips) << c.what;
-    EXPECT_EQ(without.lines_skipped, 0u) << c.what;
+    const Outputs both = run_in(dir, c.inputs, c.options, true, true);
+    const Outputs memo = run_in(dir, c.inputs, c.options, true, false);
+    const Outputs neither = run_in(dir, c.inputs, c.options, false, false);
+    expect_same(both, neither, std::string(c.what) + " (memo and forms)");
+    expect_same(memo, neither, std::string(c.what) + " (memo alone)");
+    EXPECT_EQ(memo.lines_skipped > 0, c.skips) << c.what;
+    EXPECT_EQ(both.lines_replayed > 0, c.replays) << c.what;
+    EXPECT_EQ(neither.lines_skipped, 0u) << c.what;
+    EXPECT_EQ(memo.lines_replayed + neither.lines_replayed, 0u) << c.what;
 }
 
 const std::vector<std::string> LOS = {"-los"};
@@ -207,6 +222,78 @@ INSTANTIATE_TEST_SUITE_P(
         MemoCase{"only lines that cannot be skipped",
                  {{"prog.asm", "x = 1\n .area A\n lda 5,x\n .blkb 2\n"}},
                  LOS,
+                 false},
+        MemoCase{"lines that no form stands for: assignments, conditionals, calls, .equ",
+                 {{"prog.asm", "x = 1\n .if x\n .endif\n .macro m\n .endm\n m\ny .equ 2\n"
+                               " .list\n"}},
+                 LOS,
+                 false,
                  false}));
+
+// Programs whose lines' forms hold every kind of term, operator and operand, and lines whose
+// reading a form must not stand for in a later pass.
+const std::string EXPRESSIONS =
+    " .area CODE\nlow: .word (fwd + 2) * 3 - -low, ~fwd & 0xF0F0 | low ^ 1, fwd << 2, low >> 1\n"
+    " .word 'A, \"BC, $$1F, $%101, $&17, $#99, 0x1234, 65535, -1, -32768, 0x12345 % 7\n"
+    " .byte <fwd, >fwd, fwd / 0, 1$, 2$ - 1$\n1$: .byte 1\n2$: lda #<low\n ldx #fwd+1\n"
+    " ldd [fwd,y]\n leay -5,x\n lda a,x\n stb ,-y\n ldx [,u++]\n lda *fwd\n lda >low\n"
+    " cmpx #0x8000\n 70000$: bne 70000$\n lbeq low\n pshs a,b,x\n puls a,b,x,pc\n"
+    " tfr x,y\n exg a,b\n andcc #0xFE\n nop\n swi2\n cmpu ,x\n jmp [0x1234]\n"
+    " leax fwd,pcr\n lda 3,pc\nfwd: .word ((((1 + fwd) * 2) - 3) & 4) | (5 ^ (6 + (7 - (8))))\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, LineMemo,
+    ::testing::Values(
+        MemoCase{"every term, operator and operand form", {{"prog.asm", EXPRESSIONS}}, LOS, true},
+        MemoCase{"the same with every listing option",
+                 {{"prog.asm", EXPRESSIONS}},
+                 {"-losc", "-ff", "-j", "-y"},
+                 true},
+        MemoCase{"a .radix taken only from pass 1 on: the numbers read differently after it",
+                 {{"prog.asm", " .ifdef later\n .radix x\n .endif\n .byte 10, 11\nlab: .word 20\n"
+                               " lda #10\n .byte 0x10, 0d10\nlater: .word later\n"}},
+                 LOS,
+                 true},
+        MemoCase{"-z with named errors: undefined symbols named as each line writes them",
+                 {{"prog.asm", " .word Undef, UNDEF\n lda undef\nLab: .byte lab, LAB\n"}},
+                 {"-losz", "--diagnostics=gnu"},
+                 true,
+                 false},
+        MemoCase{"named errors: branches out of reach and undefined names",
+                 {{"prog.asm", " bra far\n bne  far + 1  ; comment\n .word nowhere\n"
+                               " .blkb 300\nfar: lda missing,x\n"}},
+                 {"-los", "--diagnostics=gnu"},
+                 true},
+        MemoCase{"labels before and statements after statements that read their own operands",
+                 {{"prog.asm", "a: .blkb 2\nb: 1$: .ascii /xy/ c: .byte 1\n .even\nd: .asciz /z/\n"
+                               " .ascis /w/ ; comment\ne: .word e .byte 2\nf: .globl f\n"}},
+                 LOS,
+                 true},
+        MemoCase{"data lines in a conditional that only a later pass takes, and the other way",
+                 {{"prog.asm", " .ifdef later\nx: .byte 1, x\n .endif\n .ifndef later\n"
+                               "y: .word 2, y\n lda #3\n .endif\nlater: .word later\n"}},
+                 LOS,
+                 true},
+        MemoCase{
+            "expanded lines too long for a short form, and a stack of operands",
+            {{"prog.asm", " .macro m p\n .byte p, p, p, p\n .word 1+(2+(3+(4+(5+(p)))))\n .endm\n"
+                          " m ^/a,a,a,a,a,a,a,a,a,a,a,a,a,a,a,a,a,a,a,a,a,a,a,a,a,a,a,a,a/\n"
+                          " m ^/1$,1$,1$,1$,1$,1$,1$,1$,1$,1$,1$,1$,1$,1$,1$,1$,1$,1$,1$,1$/\n"
+                          "a: .byte 0\n1$: .word a\n"}},
+            LOS,
+            true}));
+
+TEST(LineForms, SymbolsAndLabelsPastSixteenBitsOfOrdinal) {
+    // More symbols than a 16-bit ordinal names: labels and terms take the long forms.
+    std::string source;
+    for (int i = 0; i < 70000; ++i)
+        source += "s" + std::to_string(i) + ": .byte 1\n";
+    source += "last: .word s69999, s1, last\n lda s69998,x\n";
+    TempDir dir;
+    const Outputs both = run_in(dir, {{"prog.asm", source}}, LOS, true, true);
+    const Outputs neither = run_in(dir, {{"prog.asm", source}}, LOS, false, false);
+    expect_same(both, neither, "70,000 labels");
+    EXPECT_GT(both.lines_replayed, 70000u);
+}
 
 } // namespace

@@ -1,0 +1,216 @@
+// Line forms: what pass 0 read of a line, kept so that the passes after it, meeting the very same
+// line again, take the line from there instead of reading its text anew. A form holds the
+// line's labels (the symbols, not their names), its statement's mnemonic, and for a data list
+// or an instruction the terms and operators of each expression in the order they were
+// evaluated, with what the operand syntax decided; for any other statement, where its operands
+// begin, so that the usual reading goes on there. Everything that depends on values (symbols,
+// the location, sizes, errors) is worked out again when the form is replayed, by the same code
+// in the same order: only the reading is left out.
+//
+// A line is known again as the line memo knows it (line_memo.h): by its place among the lines of
+// the pass and where its text lies, with its text untouched by .define. Its form also holds the
+// default radix its numbers were read in. Lines whose reading raised an error other than those
+// of forward references, or took a way a form cannot hold, get no form.
+//
+// Pass 0 writes a form straight into the store while the line is read, and keeps it or drops it
+// when the line is done; the later passes follow the runs of lines along as they read them.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "asm_state.h"
+
+// The operations of a form, each one byte followed by its operands. Values that usually fit in
+// 16 bits come in a 16-bit and a 32-bit operation (the latter the next number). Binary operators
+// are their own character ('+', '-', '*', '/', '%', '&', '|', '^', '<' and '>' for the shifts).
+// A form ends with FORM_END.
+enum : std::uint8_t {
+    FORM_END = 0,
+    // Terms and unary operators of expressions.
+    FORM_NUMBER8 = 1,       // a value of 0 to 255 read from the text, one byte
+    FORM_NUMBER16,          // 0 to 65535, two bytes
+    FORM_NUMBER16_NEGATIVE, // -32768 to -1, its low two bytes
+    FORM_NUMBER32,          // any other value, four bytes
+    FORM_SYMBOL16,          // the symbol's ordinal
+    FORM_SYMBOL32,          //
+    FORM_TEMP16,            // a temporary label's number
+    FORM_TEMP32,            //
+    FORM_NEGATE,            // unary - and ~
+    FORM_COMPLEMENT,        //
+    FORM_LOW_BYTE,          // unary < and >
+    FORM_HIGH_BYTE,         //
+    FORM_TERM_LAST = FORM_TEMP32,
+    FORM_EXPRESSION_LAST = FORM_HIGH_BYTE,
+    // The line.
+    FORM_LABEL16,        // the symbol's ordinal
+    FORM_LABEL32,        //
+    FORM_GLOBAL_LABEL16, // the same for name::
+    FORM_GLOBAL_LABEL32, //
+    FORM_TEMP_LABEL16,   // the number
+    FORM_TEMP_LABEL32,   //
+    FORM_STATEMENT,      // mnemonic index (two bytes) and the read position of its operands
+    FORM_DATA,           // mnemonic index, then each item's expression and FORM_ITEM
+    FORM_MACHINE,        // mnemonic index, then what the instruction's kind reads
+    FORM_ITEM,
+    FORM_OPERAND, // after the operand's expression (if any): its mode and postbyte (two bytes)
+    FORM_SPAN,    // after a branch target's expression: its first and last read position
+    FORM_BYTE,    // a register list or pair, as encoded
+};
+
+inline bool is_form_term(std::uint8_t op) {
+    return static_cast<std::uint8_t>(op - FORM_NUMBER8) <= FORM_TERM_LAST - FORM_NUMBER8;
+}
+inline bool is_expression_op(std::uint8_t op) {
+    return static_cast<std::uint8_t>(op - FORM_NUMBER8) <= FORM_EXPRESSION_LAST - FORM_NUMBER8 ||
+           op >= ' ';
+}
+
+inline std::uint32_t form_read16(const std::uint8_t *p) {
+    std::uint16_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+inline std::uint32_t form_read32(const std::uint8_t *p) {
+    std::uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// Reads a form, up to its FORM_END. A form is the assembler's own writing, read back the way it
+// was written: its operations are where they were put.
+struct FormReader {
+    const std::uint8_t *at = nullptr;
+
+    std::uint8_t peek() const { return *at; }
+    std::uint8_t byte() { return *at++; }
+    std::uint32_t u16() {
+        const std::uint32_t v = form_read16(at);
+        at += 2;
+        return v;
+    }
+    std::uint32_t u32() {
+        const std::uint32_t v = form_read32(at);
+        at += 4;
+        return v;
+    }
+    // The value of an operation with a 16-bit and a 32-bit form, `op` being the one read.
+    std::uint32_t sized(std::uint8_t op, std::uint8_t op16) {
+        const std::uint32_t v = op == op16 ? form_read16(at) : form_read32(at);
+        at += op == op16 ? 2 : 4;
+        return v;
+    }
+};
+
+// --- pass 0: writing a line's form down while it is read ------------------------------------
+
+// Whether the line's labels and statement are written down, and the terms and operators of its
+// expressions (only while a statement whose operands a form holds is read).
+inline bool form_recording() { return as.forms.recorder.on; }
+inline bool form_recording_terms() { return as.forms.recorder.terms; }
+void form_spoil();
+
+// Room for one more operation (a form's operations take at most six bytes); none when the form
+// would grow too long, which then is dropped.
+inline std::uint8_t *form_room() {
+    FormRecorder &r = as.forms.recorder;
+    if (r.out <= r.limit)
+        return r.out;
+    form_spoil();
+    return nullptr;
+}
+
+inline void form_put(std::uint8_t op) {
+    if (std::uint8_t *p = form_room()) {
+        *p = op;
+        as.forms.recorder.out = p + 1;
+    }
+}
+
+// An operation with a 16-bit and a 32-bit form.
+inline void form_put_sized(std::uint8_t op16, std::uint32_t value) {
+    std::uint8_t *p = form_room();
+    if (!p)
+        return;
+    if (value <= 0xFFFF) {
+        p[0] = op16;
+        const auto v = static_cast<std::uint16_t>(value);
+        std::memcpy(p + 1, &v, sizeof v);
+        as.forms.recorder.out = p + 3;
+    } else {
+        p[0] = static_cast<std::uint8_t>(op16 + 1);
+        std::memcpy(p + 1, &value, sizeof value);
+        as.forms.recorder.out = p + 5;
+    }
+}
+
+inline void form_put_number(std::int32_t value) {
+    std::uint8_t *p = form_room();
+    if (!p)
+        return;
+    const auto v = static_cast<std::uint32_t>(value);
+    std::uint8_t *next;
+    if (v <= 0xFF) {
+        p[0] = FORM_NUMBER8;
+        p[1] = static_cast<std::uint8_t>(v);
+        next = p + 2;
+    } else if (v <= 0xFFFF || v >= 0xFFFF8000u) {
+        p[0] = v <= 0xFFFF ? FORM_NUMBER16 : FORM_NUMBER16_NEGATIVE;
+        const auto low = static_cast<std::uint16_t>(v);
+        std::memcpy(p + 1, &low, sizeof low);
+        next = p + 3;
+    } else {
+        p[0] = FORM_NUMBER32;
+        std::memcpy(p + 1, &v, sizeof v);
+        next = p + 5;
+    }
+    as.forms.recorder.out = next;
+}
+
+// A report names a symbol as this line writes it: the symbol's own name only when case counts.
+// Without the words of --diagnostics=gnu no report names it.
+inline void form_put_symbol(const Symbol *s) {
+    if (as.opt_fold_case && as.diagnostics_gnu)
+        form_spoil();
+    else
+        form_put_sized(FORM_SYMBOL16, s->ordinal);
+}
+
+inline void form_put_temp(std::int32_t number) {
+    form_put_sized(FORM_TEMP16, static_cast<std::uint32_t>(number));
+}
+
+// A unary operator (FORM_NEGATE ... FORM_HIGH_BYTE) or a binary one (its character).
+inline void form_put_operator(std::uint8_t op) { form_put(op); }
+
+// The end of an expression that is one item of a data list.
+inline void form_put_item() { form_put(FORM_ITEM); }
+
+inline void form_note_default_radix() {
+    as.forms.recorder.radix = static_cast<std::uint8_t>(as.default_radix);
+}
+
+void form_note_label(const Symbol *s, bool global);
+void form_note_temp_label(std::int32_t number);
+// The statement `m`, whose operands begin at `rest`: a data list or an instruction is written
+// down as it is read from here on; any other statement by where its reading goes on.
+void form_begin_statement(const Mnemonic &m, std::size_t rest);
+// What an instruction's operand syntax decided, after its expression.
+void form_note_operand(std::uint8_t mode, std::uint16_t postbyte);
+void form_note_span(std::size_t start, std::size_t end);
+void form_note_byte(int byte);
+
+// --- every pass -----------------------------------------------------------------------------
+
+void forms_start_pass();
+// Once a line is read (after memo_follow_line): pass 0 starts its form; the later passes find
+// the form pass 0 kept of the line there, if any.
+void forms_begin_line();
+// Pass 0, after a line is handled: its form is kept or dropped.
+void forms_end_line(bool assembled);
+// Passes 1 and 2, once .define substitution is done: the form the current line may be replayed
+// from, false when it has none or it cannot stand for the line as it reads now.
+bool line_form_holds(FormReader &reader);
+inline bool line_form(FormReader &reader) { return as.forms.form && line_form_holds(reader); }
+// Lets go of every form (at the end of the last pass).
+void forms_release();

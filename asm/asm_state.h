@@ -471,7 +471,16 @@ struct FormRun {
     std::uint64_t offset = 0;
     std::uint32_t position = 0;
     std::uint8_t file = 0;
-    std::size_t data = 0;
+    const std::uint8_t *data = nullptr;
+};
+
+// Where the next line must lie to be the line of an entry: its number among the lines of the
+// pass and its place, as the line memo places lines.
+struct FormPlace {
+    std::uint32_t line = 0;
+    std::uint64_t offset = 0;
+    std::uint32_t position = 0;
+    std::uint8_t file = 0;
 };
 
 // Pass 0: the form of the line being assembled, written into the store while it is read.
@@ -480,6 +489,7 @@ struct FormRecorder {
     bool terms = false;            // and the terms and operators of the statement's expressions
     bool spoiled = false;          // the line took a way a form cannot hold
     bool statement = false;        // a statement was written down: nothing may follow it
+    bool reads_on = false;         // its reading goes on from where the form says
     std::uint8_t radix = 0;        // the default radix a number was read in (0: none was)
     std::uint8_t *entry = nullptr; // the line's entry in the store: its length, then the form
     std::uint8_t *out = nullptr;   // where the next operation goes
@@ -489,20 +499,25 @@ struct FormRecorder {
 struct LineForms {
     bool enabled = true; // a test turns them off to compare outputs; kept across runs for it
     // Each line of a run has an entry: its form's length (0: none) and the form. An entry of
-    // length FORM_CHUNK_NEXT says the run goes on at the start of the next chunk.
+    // length FORM_CHUNK_NEXT says the run goes on at the start of the next chunk. Chunks are
+    // never moved: runs and entries are found by pointers into them.
     std::vector<std::unique_ptr<std::uint8_t[]>> chunks;
-    std::size_t used = 0; // bytes of the store taken, counted over all chunks
+    std::uint8_t *write_at = nullptr; // pass 0: where the next entry goes, in the last chunk
+    std::uint8_t *write_end = nullptr;
     std::vector<FormRun> runs;
-    bool run_open = false; // pass 0: the last run still takes the following lines
-    // Passes 1 and 2: the run the line falls in, the first line of the next one, whether every
-    // line of the run met so far was the line pass 0 had there, and the entry of the line.
-    std::size_t run = 0;
-    std::uint32_t next_first = 0;
+    FormRun *open_run = nullptr; // pass 0: the run that still takes the following lines
+    // Passes 1 and 2: the entry of the next line of a run that may come (none when no more
+    // run may), where that line must lie, which run it belongs to and where the run ends.
+    const std::uint8_t *next_entry = nullptr;
+    FormPlace next_place;
+    std::size_t next_run = 0; // the run after the one next_entry belongs to
     std::uint32_t run_end = 0;
-    bool verified = false;
-    std::size_t cursor = 0;
+    // What the next entry's form says of its line: the bytes it takes when its text is not
+    // needed (0: it is, or there is no form) and the radix its numbers were read in.
+    std::size_t next_text_free = 0;
+    std::uint8_t next_radix = 0;
+    bool text_free_pass = false; // nothing but a line's statements reads its text in this pass
     const std::uint8_t *form = nullptr; // the current line's form, when it has one
-    std::size_t form_length = 0;
     FormRecorder recorder;
     std::uint32_t lines_replayed = 0; // in passes 1 and 2 (tests look at it)
 };

@@ -1,14 +1,10 @@
 #include "line_forms.h"
 
-#include <limits>
-
 #include "directive_table.h"
 #include "line_memo.h"
 #include "m6809/instruction_table.h"
 
 namespace {
-
-constexpr std::uint32_t NO_LINE = std::numeric_limits<std::uint32_t>::max();
 
 LineForms &forms() { return as.forms; }
 FormRecorder &recorder() { return as.forms.recorder; }
@@ -29,39 +25,29 @@ bool kind_has_operand_form(std::uint8_t kind) {
 
 // --- the store ------------------------------------------------------------------------------
 
-std::uint8_t *store_at(std::size_t offset) {
-    return forms().chunks[offset / FORM_CHUNK_BYTES].get() + offset % FORM_CHUNK_BYTES;
-}
+// The mark that a run goes on in the next chunk is followed by where that chunk is.
+constexpr std::size_t CHUNK_MARK_BYTES = 1 + sizeof(std::uint8_t *);
 
-std::size_t offset_of(const std::uint8_t *at) {
-    const LineForms &f = forms();
-    return (f.chunks.size() - 1) * FORM_CHUNK_BYTES +
-           static_cast<std::size_t>(at - f.chunks.back().get());
-}
-
-// Room at the end of the store for an entry with a form of up to `length` bytes. An entry never
-// spans two chunks: when it would, the mark that the run goes on in the next chunk takes its
-// place. A byte is always left for that mark.
+// Room in the last chunk for an entry of `length` bytes, with room left after it for the mark
+// that the run goes on in the next chunk: an entry never spans two chunks.
 void make_room(std::size_t length) {
     LineForms &f = forms();
-    const std::size_t left = f.chunks.size() * FORM_CHUNK_BYTES - f.used;
-    if (left >= length + 2)
+    if (f.write_at &&
+        static_cast<std::size_t>(f.write_end - f.write_at) >= length + CHUNK_MARK_BYTES)
         return;
-    if (left > 0) {
-        *store_at(f.used) = FORM_CHUNK_NEXT;
-        f.used += left;
+    std::uint8_t *chunk = f.chunks.emplace_back(new std::uint8_t[FORM_CHUNK_BYTES]).get();
+    if (f.write_at) {
+        *f.write_at = FORM_CHUNK_NEXT;
+        std::memcpy(f.write_at + 1, &chunk, sizeof chunk);
     }
-    f.chunks.emplace_back(new std::uint8_t[FORM_CHUNK_BYTES]);
+    f.write_at = chunk;
+    f.write_end = chunk + FORM_CHUNK_BYTES;
 }
 
-// The entry at the cursor, past a chunk's end mark.
-const std::uint8_t *entry_at_cursor() {
-    LineForms &f = forms();
-    const std::uint8_t *at = store_at(f.cursor);
-    if (*at == FORM_CHUNK_NEXT) {
-        f.cursor += FORM_CHUNK_BYTES - f.cursor % FORM_CHUNK_BYTES;
-        at = store_at(f.cursor);
-    }
+// The entry at `at`, past a chunk's end mark.
+const std::uint8_t *resolved(const std::uint8_t *at) {
+    if (*at == FORM_CHUNK_NEXT)
+        std::memcpy(&at, at + 1, sizeof at);
     return at;
 }
 
@@ -72,22 +58,46 @@ std::size_t entry_length(const std::uint8_t *at) {
     return 3 + form_read16(at + 1);
 }
 
-// --- following the runs (passes 1 and 2) ----------------------------------------------------
-
-bool same_place(const FormRun &run) {
-    const LineMemo &m = as.line_memo;
-    return m.line_file == run.file && m.line_start == run.offset &&
-           (m.line_file != MEMO_EXPANSION_FILE || m.line_position == run.position);
+// The form in the entry at `at` (null when it has none).
+const std::uint8_t *form_in_entry(const std::uint8_t *at) {
+    if (*at == FORM_LONG_LENGTH)
+        return at + 3;
+    return *at != 0 ? at + 1 : nullptr;
 }
 
-void enter_run(std::uint32_t line) {
+// The bytes of the file the current line takes, when nothing but its form is needed to assemble
+// it wherever its text would be read: a file line (of at most 255 bytes) whose statement's
+// operands are all in the form. 0 for any other line.
+std::size_t text_free_bytes() {
+    const LineMemo &m = as.line_memo;
+    if (recorder().reads_on || m.line_file == MEMO_EXPANSION_FILE)
+        return 0;
+    const std::uint64_t bytes = m.line_end - m.line_start;
+    return bytes <= 0xFF ? static_cast<std::size_t>(bytes) : 0;
+}
+
+// --- following the runs (passes 1 and 2) ----------------------------------------------------
+
+// What the next entry's form says of its line.
+void note_next_form() {
     LineForms &f = forms();
-    f.run = line == f.runs[0].first_line ? 0 : f.run + 1;
-    const FormRun &run = f.runs[f.run];
-    f.verified = same_place(run);
-    f.run_end = run.end_line;
-    f.cursor = run.data;
-    f.next_first = f.run + 1 < f.runs.size() ? f.runs[f.run + 1].first_line : NO_LINE;
+    const std::uint8_t *form = f.next_entry ? form_in_entry(f.next_entry) : nullptr;
+    f.next_text_free = form ? form[1] : 0;
+    f.next_radix = form ? form[0] : 0;
+}
+
+// The next line to come is the first of the next run, if any.
+void expect_next_run() {
+    LineForms &f = forms();
+    if (f.next_run >= f.runs.size()) {
+        f.next_entry = nullptr;
+    } else {
+        const FormRun &run = f.runs[f.next_run++];
+        f.next_entry = resolved(run.data);
+        f.next_place = {run.first_line, run.offset, run.position, run.file};
+        f.run_end = run.end_line;
+    }
+    note_next_form();
 }
 
 } // namespace
@@ -137,6 +147,7 @@ void form_begin_statement(const Mnemonic &m, std::size_t rest) {
     p[3] = static_cast<std::uint8_t>(rest);
     r.out = p + 4;
     r.on = false;
+    r.reads_on = true;
 }
 
 void form_note_operand(std::uint8_t mode, std::uint16_t postbyte) {
@@ -178,54 +189,57 @@ void forms_start_pass() {
     r.terms = false;
     r.entry = nullptr;
     f.form = nullptr;
-    f.verified = false;
-    f.run_open = false;
-    f.run_end = 0;
-    f.cursor = 0;
+    f.open_run = nullptr;
     if (as.pass_index == 0) {
         forms_release();
         f.lines_replayed = 0;
     }
-    f.next_first = f.runs.empty() ? NO_LINE : f.runs[0].first_line;
+    f.text_free_pass =
+        as.pass_index == 1 || (as.pass_index == 2 && !as.listing_file && !as.diagnostics_gnu);
+    f.next_run = 0;
+    expect_next_run();
 }
 
 void forms_begin_line() {
     LineForms &f = forms();
+    const LineMemo &m = as.line_memo;
     if (as.pass_index == 0) {
         FormRecorder &r = f.recorder;
-        r.on = f.enabled && as.line_memo.line_file != 0 && as.line_rest == LINE_REST_NONE;
+        r.on = f.enabled && m.line_file != 0 && as.line_rest == LINE_REST_NONE;
         r.terms = false;
         r.entry = nullptr;
         if (!r.on)
             return;
         r.spoiled = false;
         r.statement = false;
+        r.reads_on = false;
         r.radix = 0;
+        // The entry: its length (one byte, or three for a long form), the radix, the bytes of
+        // the line, then the operations.
         make_room(FORM_BYTES_MAX + 2);
-        // The entry: its length (one byte, or three for a long form), the radix, then the
-        // operations.
-        r.entry = store_at(f.used);
-        r.out = r.entry + 2;
+        r.entry = f.write_at;
+        r.out = r.entry + 3;
         r.limit = r.entry + 1 + FORM_BYTES_MAX - 6;
         return;
     }
     f.form = nullptr;
     const std::uint32_t line = as.lines_read - 1;
-    if (line == f.next_first) {
-        enter_run(line);
-        if (!f.verified)
-            return;
-    } else if (f.verified && as.line_memo.line_follows && line < f.run_end) {
-        f.cursor += entry_length(entry_at_cursor()); // past the line before
-    } else {
-        f.verified = false;
+    if (!f.next_entry || line != f.next_place.line)
+        return;
+    const FormPlace &place = f.next_place;
+    if (m.line_file != place.file || m.line_start != place.offset ||
+        (m.line_file == MEMO_EXPANSION_FILE && m.line_position != place.position)) {
+        expect_next_run(); // not the line pass 0 had here: the rest of the run is lost
         return;
     }
-    const std::uint8_t *entry = entry_at_cursor();
-    if (*entry == FORM_LONG_LENGTH)
-        f.form = entry + 3;
-    else if (*entry != 0)
-        f.form = entry + 1;
+    f.form = form_in_entry(f.next_entry);
+    if (line + 1 < f.run_end) {
+        f.next_entry = resolved(f.next_entry + entry_length(f.next_entry));
+        f.next_place = {line + 1, m.line_end, m.line_end_position, m.line_file};
+        note_next_form();
+    } else {
+        expect_next_run();
+    }
 }
 
 void forms_end_line(bool assembled) {
@@ -238,13 +252,14 @@ void forms_end_line(bool assembled) {
     const std::uint32_t line = as.lines_read - 1;
     // A form stands for the line only if every way the line took was written down, the line was
     // assembled from the text of its place, and nothing but forward references went wrong.
-    const bool kept = r.entry && r.out > r.entry + 2 && !r.spoiled && assembled &&
+    const bool kept = r.entry && r.out > r.entry + 3 && !r.spoiled && assembled &&
                       as.skip_depth == 0 && !as.recording.active && line_text_is_file_text() &&
                       line_errors_allow_learning();
-    const bool joins = f.run_open && as.line_memo.line_follows && f.runs.back().end_line == line;
+    const bool joins = f.open_run && as.line_memo.line_follows && f.open_run->end_line == line;
     if (kept) {
         *r.out = FORM_END;
         r.entry[1] = r.radix;
+        r.entry[2] = static_cast<std::uint8_t>(text_free_bytes());
         std::size_t length = static_cast<std::size_t>(r.out + 1 - (r.entry + 1));
         if (length < FORM_LONG_LENGTH) {
             r.entry[0] = static_cast<std::uint8_t>(length);
@@ -260,24 +275,22 @@ void forms_end_line(bool assembled) {
         }
         if (!joins) {
             const LineMemo &m = as.line_memo;
-            f.runs.push_back({.first_line = line,
-                              .end_line = line,
-                              .offset = m.line_start,
-                              .position = m.line_position,
-                              .file = m.line_file,
-                              .data = offset_of(r.entry)});
-            f.run_open = true;
+            f.open_run = &f.runs.emplace_back(FormRun{.first_line = line,
+                                                      .end_line = line,
+                                                      .offset = m.line_start,
+                                                      .position = m.line_position,
+                                                      .file = m.line_file,
+                                                      .data = r.entry});
         }
-        f.used += length;
+        f.write_at += length;
     } else if (joins) {
-        make_room(0);
-        *store_at(f.used) = 0;
-        f.used += 1;
+        make_room(1);
+        *f.write_at++ = 0;
     } else {
-        f.run_open = false;
+        f.open_run = nullptr;
         return;
     }
-    f.runs.back().end_line = line + 1;
+    f.open_run->end_line = line + 1;
 }
 
 bool line_form_holds(FormReader &reader) {
@@ -287,7 +300,7 @@ bool line_form_holds(FormReader &reader) {
     const std::uint8_t radix = f.form[0];
     if (radix != 0 && radix != as.default_radix)
         return false;
-    reader.at = f.form + 1;
+    reader.at = f.form + 2;
     return true;
 }
 
@@ -297,8 +310,11 @@ void forms_release() {
     f.chunks.shrink_to_fit();
     f.runs.clear();
     f.runs.shrink_to_fit();
-    f.used = 0;
+    f.write_at = nullptr;
+    f.write_end = nullptr;
+    f.open_run = nullptr;
+    f.next_entry = nullptr;
+    f.next_text_free = 0;
     f.form = nullptr;
     f.recorder.entry = nullptr;
-    f.next_first = NO_LINE;
 }

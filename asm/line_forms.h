@@ -24,7 +24,9 @@
 // The operations of a form, each one byte followed by its operands. Values that usually fit in
 // 16 bits come in a 16-bit and a 32-bit operation (the latter the next number). Binary operators
 // are their own character ('+', '-', '*', '/', '%', '&', '|', '^', '<' and '>' for the shifts).
-// A form ends with FORM_END.
+// A form begins with the default radix its numbers were read in (0: none was) and the bytes its
+// line takes in the file when nothing but the form is needed for it (0: its text is), and ends
+// with FORM_END.
 enum : std::uint8_t {
     FORM_END = 0,
     // Terms and unary operators of expressions.
@@ -208,6 +210,22 @@ void forms_start_pass();
 void forms_begin_line();
 // Pass 0, after a line is handled: its form is kept or dropped.
 void forms_end_line(bool assembled);
+// Passes 1 and 2, before the next line of a file is read (of file number `file`, at `offset`):
+// the bytes the line takes in the file when it is a line known again whose text nothing needs,
+// its form standing for it wherever the text would be read; 0 when its text is to be read.
+// Nothing reads a line's text in these passes but its statements (the listing, the words of
+// --diagnostics=gnu and the bodies of definitions would), and its statements are the form's as
+// long as no .define, conditional or expansion takes a hand.
+inline std::size_t forms_text_free_line(std::uint8_t file, std::uint64_t offset) {
+    const LineForms &f = as.forms;
+    if (f.next_text_free == 0 || !f.text_free_pass || as.lines_read != f.next_place.line ||
+        file != f.next_place.file || offset != f.next_place.offset)
+        return 0;
+    if (as.recording.active || as.active_defines != 0 || as.skip_depth != 0 ||
+        as.expansion_depth != 0 || (f.next_radix != 0 && f.next_radix != as.default_radix))
+        return 0;
+    return f.next_text_free;
+}
 // Passes 1 and 2, once .define substitution is done: the form the current line may be replayed
 // from, false when it has none or it cannot stand for the line as it reads now.
 bool line_form_holds(FormReader &reader);

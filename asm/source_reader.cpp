@@ -10,6 +10,7 @@
 #include "errors.h"
 #include "expansions.h"
 #include "file_names.h"
+#include "line_forms.h"
 #include "line_memo.h"
 #include "messages.h"
 
@@ -157,6 +158,17 @@ bool read_line(SourceFile &src) {
     if (!src.file)
         return false;
     const std::uint64_t start = src.block_offset + src.read_pos;
+    // A line the later passes know from its form is stepped over, unread, when it lies whole in
+    // the block. The line buffer is left empty rather than holding the line before it.
+    if (as.pass_index != 0) {
+        const std::size_t known = forms_text_free_line(src.memo_file, start);
+        if (known != 0 && known <= src.read_end - src.read_pos) {
+            src.read_pos += known;
+            as.line_buffer[0] = '\0';
+            note_line_read(src, start, LINE_REST_NONE);
+            return true;
+        }
+    }
     if (!read_short_line(src, as.line_buffer.data()))
         return read_any_line(src, start);
     note_line_read(src, start, LINE_REST_NONE);

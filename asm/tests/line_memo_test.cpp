@@ -101,6 +101,15 @@ TEST_P(LineMemo, OutputsEqualWithAndWithoutIt) {
     EXPECT_EQ(both.lines_replayed > 0, c.replays) << c.what;
     EXPECT_EQ(neither.lines_skipped, 0u) << c.what;
     EXPECT_EQ(memo.lines_replayed + neither.lines_replayed, 0u) << c.what;
+    // Without a listing the last pass reads no more of a known line than its form.
+    std::vector<std::string> object_only = c.options;
+    for (std::string &option : object_only)
+        if (option == "-los")
+            option = "-o";
+    if (object_only != c.options)
+        expect_same(run_in(dir, c.inputs, object_only, true, true),
+                    run_in(dir, c.inputs, object_only, false, false),
+                    std::string(c.what) + " (object file only)");
 }
 
 const std::vector<std::string> LOS = {"-los"};
@@ -272,6 +281,11 @@ INSTANTIATE_TEST_SUITE_P(
         MemoCase{"data lines in a conditional that only a later pass takes, and the other way",
                  {{"prog.asm", " .ifdef later\nx: .byte 1, x\n .endif\n .ifndef later\n"
                                "y: .word 2, y\n lda #3\n .endif\nlater: .word later\n"}},
+                 LOS,
+                 true},
+        MemoCase{"lines that pass 0 assembles and the later passes record in a definition",
+                 {{"prog.asm", " .ifdef later\n .macro m\n .endif\n .byte 1, 2\n lda #3\n"
+                               " .endm\nlater: .word later\n .ifdef later\n m\n .endif\n"}},
                  LOS,
                  true},
         MemoCase{

@@ -3,8 +3,8 @@
 // named on the command line (with both option sets). Prints per case the median wall time and
 // processor time of the runs. (Memory is for /usr/bin/time -v: a spawned child's largest
 // resident size counts the parent's too.) With --baseline, a second kavasm runs
-// alternately with the first on every case, so that both meet the same load on a shared
-// machine, and the ratio of the medians is printed beside them.
+// alternately with the first on every case (each going first in turn), so that both meet the
+// same load on a shared machine, and the ratio of the medians is printed beside them.
 //
 //   kavasm_run_bench [--runs N] [--baseline KAVASM] [--kavasm KAVASM] [FILE.asm ...]
 //   kavasm_run_bench --write FILE     (only writes the 2,000-line program)
@@ -128,12 +128,20 @@ bool run_case(const Case &c, const Settings &s) {
                 s.runs);
     const std::vector<std::string> args = {c.options, c.source};
     Medians mine, theirs;
+    // With a baseline the two take turns going first: a run right after another one on the
+    // same files is measurably slower on some systems, which would favour whichever went first.
     for (int r = 0; r < s.runs; ++r) {
         RunFigures f;
+        const bool baseline_first = !s.baseline.empty() && r % 2 == 1;
+        if (baseline_first) {
+            if (!run_once(s.baseline, args, f))
+                return false;
+            theirs.add(f);
+        }
         if (!run_once(s.kavasm, args, f))
             return false;
         mine.add(f);
-        if (!s.baseline.empty()) {
+        if (!s.baseline.empty() && !baseline_first) {
             if (!run_once(s.baseline, args, f))
                 return false;
             theirs.add(f);

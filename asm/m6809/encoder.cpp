@@ -243,6 +243,7 @@ void assemble_machine(const Mnemonic &m, FormReader *form) {
         raise_error('o');
         break;
     }
-    if (as.cycle_info == CYCLE_NO_COUNT)
+    // Only a listing with cycle counts shows them.
+    if (as.cycle_info == CYCLE_NO_COUNT && as.opt_cycles && as.listing_file)
         compute_cycle_count();
 }

@@ -62,20 +62,10 @@ void list_byte(std::uint8_t byte, std::uint16_t marker) {
     ++as.list_byte_count;
 }
 
-void advance_location(int count) {
-    int unit = (as.current_area->flags & AREA_UNIT_MASK) + 1;
-    // Byte-addressed areas are the rule: no division for them (it was a hot spot).
-    int units = unit == 1 ? count : (count + unit - 1) / unit;
-    location() = wrap32(static_cast<std::int64_t>(location()) + units);
-    as.current_area->flags |= AREA_USED;
-}
-
-void emit_abs(int count, std::int32_t value) {
-    if (as.pass_index == 2) {
-        list_absolute_bytes(count, value);
-        if (as.object_file)
-            object_absolute(static_cast<std::uint32_t>(value), count);
-    }
+void emit_abs_recorded(int count, std::int32_t value) {
+    list_absolute_bytes(count, value);
+    if (as.object_file)
+        object_absolute(static_cast<std::uint32_t>(value), count);
     advance_location(count);
 }
 

@@ -8,8 +8,25 @@
 
 #include "asm_state.h"
 
-// An absolute value of `count` bytes, most significant first.
-void emit_abs(int count, std::int32_t value);
+// Advances the location counter by `count` bytes and marks the current area as used. Byte-
+// addressed areas are the rule: no division for them (it was a hot spot).
+inline void advance_location(int count) {
+    Area *area = as.current_area;
+    const int unit = (area->flags & AREA_UNIT_MASK) + 1;
+    const int units = unit == 1 ? count : (count + unit - 1) / unit;
+    location() = wrap32(static_cast<std::int64_t>(location()) + units);
+    area->flags |= AREA_USED;
+}
+
+// An absolute value of `count` bytes, most significant first. Only the final pass lists and
+// records the bytes; the passes before it only count them.
+void emit_abs_recorded(int count, std::int32_t value);
+inline void emit_abs(int count, std::int32_t value) {
+    if (as.pass_index == 2)
+        emit_abs_recorded(count, value);
+    else
+        advance_location(count);
+}
 // `count` bytes, as emit_abs(1, byte) for each in turn.
 void emit_bytes(const std::uint8_t *bytes, std::size_t count);
 // A value that may need relocation, with its relocation mode (R_NORMAL, R_PAGE or R_PCR).
@@ -18,8 +35,6 @@ void emit_rel(int count, const Expr &e, int mode);
 void emit_page_record(const Area &area, const Expr &e, int mode);
 // Appends a listed byte with its marker word (at most 128 per line).
 void list_byte(std::uint8_t byte, std::uint16_t marker);
-// Advances the location counter by `count` bytes and marks the current area as used.
-void advance_location(int count);
 
 // Leaves the current area for `area`: its location counter is kept, the other's taken up, and
 // the pending object records are written.

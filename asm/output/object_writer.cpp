@@ -12,9 +12,7 @@
 
 namespace {
 
-// A record holds at most 15 bytes: the location and 13 data bytes, or the area header and
-// two 4-byte relocation entries.
-constexpr int RECORD_FULL = 16;
+constexpr int RECORD_FULL = OBJECT_RECORD_FULL;
 
 bool object_out() { return as.pass_index == 2 && as.object_file; }
 
@@ -182,8 +180,7 @@ bool open_pair_takes(int text_count) {
 
 } // namespace
 
-void object_absolute(std::uint32_t value, int count) {
-    // Mostly a byte or two go into an open pair with room left.
+void object_absolute_in_new_pair(std::uint32_t value, int count) {
     if (count < 0 || !open_pair_takes(count))
         reserve_record_room(count, 0);
     append_text(value, count);

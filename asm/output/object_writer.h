@@ -25,8 +25,23 @@ void reset_records();
 
 // The object data of emitted values (final pass, object file open): the low `count` bytes of an
 // absolute value; a value the linker relocates with `mode`, with its R entry; and the page
-// record of .setdp.
-void object_absolute(std::uint32_t value, int count);
+// record of .setdp. A record holds at most 15 bytes: the location and 13 data bytes, or the
+// area header and two 4-byte relocation entries.
+inline constexpr int OBJECT_RECORD_FULL = 16;
+void object_absolute_in_new_pair(std::uint32_t value, int count);
+// Mostly a byte or two go into an open pair with room left: they are put there at once.
+inline void object_absolute(std::uint32_t value, int count) {
+    int at = as.text_length;
+    if (count <= 0 || count > 4 || at <= as.value_bytes || at + count >= OBJECT_RECORD_FULL ||
+        as.reloc_length >= OBJECT_RECORD_FULL) {
+        object_absolute_in_new_pair(value, count);
+        return;
+    }
+    for (int i = count - 1; i >= 0; --i)
+        as.text_record[static_cast<std::size_t>(at++)] =
+            static_cast<std::uint8_t>(value >> (8 * i));
+    as.text_length = at;
+}
 // As many of `count` bytes as object_absolute(byte, 1) would put one by one into the open record
 // without writing or opening one, put there at once; returns how many (0 when the next byte
 // needs object_absolute).

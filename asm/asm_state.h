@@ -370,20 +370,6 @@ struct LineProbe {
     std::int32_t delta = 0; // location units the measured statement advanced
 };
 
-// Lines read one after the other from one file, from `first_line` (its number among the lines
-// of pass 0) up to `end_line`, the first of them at `offset` in file `file`; its lines to skip
-// were assembled in area `area`. The lines of an expansion are read the same way from the
-// "file" MEMO_EXPANSION_FILE: `offset` is the expansion's site, `position` the first line's
-// place in it.
-struct MemoSegment {
-    std::uint32_t first_line = 0;
-    std::uint32_t end_line = 0;
-    std::uint64_t offset = 0;
-    std::uint32_t position = 0;
-    std::uint16_t area = 0;
-    std::uint8_t file = 0;
-};
-
 // A line's entry: 0 when pass 1 assembles it in full, else the location units its statement
 // advances, MEMO_ENTRY_MACHINE for an instruction (pass 1 still gives it its -j/-y line
 // symbol), and MEMO_ENTRY_NO_LABEL when no label stands before the statement (pass 1 then
@@ -391,9 +377,6 @@ struct MemoSegment {
 inline constexpr std::uint8_t MEMO_ENTRY_MACHINE = 0x80;
 inline constexpr std::uint8_t MEMO_ENTRY_NO_LABEL = 0x40;
 inline constexpr std::int32_t MEMO_DELTA_MAX = 0x3F;
-inline constexpr std::size_t MEMO_PALETTE = 15;
-// Lines per chunk of codes: a chunk is large enough to be given back to the system when freed.
-inline constexpr std::size_t MEMO_CHUNK_LINES = 256 * 1024;
 inline constexpr std::size_t MEMO_FILES_MAX = 254;
 // The file number of the lines of an expansion whose text the memo can tell again.
 inline constexpr std::uint8_t MEMO_EXPANSION_FILE = 255;
@@ -425,23 +408,9 @@ struct LineMemo {
     std::uint64_t previous_end = 0;
     std::uint32_t previous_end_position = 0;
     std::vector<std::string> file_names; // file number k names file_names[k - 1]
-    // Definition number k was opened at definitions[k - 1] (kept from pass 0 to pass 1).
+    // Definition number k was opened at definitions[k - 1] (kept from pass 0 to the passes
+    // after it).
     std::vector<MemoPlace> definitions;
-    // Four bits per line of pass 0 (code k > 0: entry palette[k - 1]), in chunks so that growing
-    // never copies.
-    std::vector<std::unique_ptr<std::uint8_t[]>> chunks;
-    std::array<std::uint8_t, MEMO_PALETTE> palette{};
-    std::size_t palette_size = 0;
-    std::uint32_t lines = 0;
-    std::vector<MemoSegment> segments;
-    bool segment_open = false; // pass 0: the last segment still takes the following lines
-    // Pass 1: the segment the line falls in, the first line of the next one, and whether every
-    // line of the segment met so far was the line pass 0 had there.
-    std::size_t cursor = 0;
-    std::uint32_t next_first = 0;
-    std::uint32_t segment_end = 0;
-    std::uint16_t segment_area = 0;
-    bool verified = false;
     LineProbe probe;
     std::uint8_t skip = 0; // pass 1: the entry of the current line when its statement is skipped
     std::uint32_t lines_skipped = 0; // in pass 1 (tests look at it)
@@ -457,6 +426,7 @@ struct LineMemo {
 inline constexpr std::size_t FORM_BYTES_MAX = 1024;
 inline constexpr std::uint8_t FORM_LONG_LENGTH = 254;
 inline constexpr std::uint8_t FORM_CHUNK_NEXT = 255;
+inline constexpr std::uint8_t FORM_ALONE = 0x80;
 inline constexpr std::size_t FORM_CHUNK_BYTES = 64 * 1024;
 // Operands an expression's form may hold waiting for their operator: each but the first needs
 // a term and an operator read before it, so a line holds no more than this.
@@ -471,6 +441,7 @@ struct FormRun {
     std::uint64_t offset = 0;
     std::uint32_t position = 0;
     std::uint8_t file = 0;
+    std::uint16_t area = 0; // the area its line memo entries were learnt in
     const std::uint8_t *data = nullptr;
 };
 
@@ -498,7 +469,10 @@ struct FormRecorder {
 
 struct LineForms {
     bool enabled = true; // a test turns them off to compare outputs; kept across runs for it
-    // Each line of a run has an entry: its form's length (0: none) and the form. An entry of
+    // Each line of a run has an entry: its length (0: nothing is known of the line), its line
+    // memo entry, the default radix its numbers were read in (with FORM_ALONE when its form
+    // stands for its text wherever the text would be read), the bytes it takes in its file (0:
+    // not known), and its form (none: FORM_END at once). An entry of
     // length FORM_CHUNK_NEXT says the run goes on at the start of the next chunk. Chunks are
     // never moved: runs and entries are found by pointers into them.
     std::vector<std::unique_ptr<std::uint8_t[]>> chunks;
@@ -512,10 +486,14 @@ struct LineForms {
     FormPlace next_place;
     std::size_t next_run = 0; // the run after the one next_entry belongs to
     std::uint32_t run_end = 0;
-    // What the next entry's form says of its line: the bytes it takes when its text is not
-    // needed (0: it is, or there is no form) and the radix its numbers were read in.
-    std::size_t next_text_free = 0;
+    // What the next entry says of its line: the bytes it takes in its file (0: not known), its
+    // form standing for its text (in the radix its numbers were read in), or its line memo
+    // entry skipping its statement in pass 1 (in the area of its run).
+    std::size_t next_bytes = 0;
+    bool next_form_alone = false;
     std::uint8_t next_radix = 0;
+    bool next_memo_skip = false;
+    std::uint16_t next_area = 0;
     bool text_free_pass = false; // nothing but a line's statements reads its text in this pass
     const std::uint8_t *form = nullptr; // the current line's form, when it has one
     FormRecorder recorder;

@@ -242,14 +242,10 @@ void run_pass(int pass) {
         // The line memo: pass 0 learns, pass 1 uses what it learnt. The line forms: pass 0
         // writes them down, the later passes read the lines they know from them.
         memo_follow_line();
-        if (pass < 2)
-            memo_begin_line();
         forms_begin_line();
         const bool assembled = handle_line();
-        if (pass == 0) {
-            memo_end_line(assembled);
+        if (pass == 0)
             forms_end_line(assembled);
-        }
     }
     if (as.recording.active)
         end_recording_cut_short();

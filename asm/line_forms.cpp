@@ -58,19 +58,18 @@ std::size_t entry_length(const std::uint8_t *at) {
     return 3 + form_read16(at + 1);
 }
 
-// The form in the entry at `at` (null when it has none).
-const std::uint8_t *form_in_entry(const std::uint8_t *at) {
+// What the entry at `at` holds (null when nothing is known of its line): the line memo entry,
+// the radix, the line's bytes, then the form.
+const std::uint8_t *payload_of(const std::uint8_t *at) {
     if (*at == FORM_LONG_LENGTH)
         return at + 3;
     return *at != 0 ? at + 1 : nullptr;
 }
 
-// The bytes of the file the current line takes, when nothing but its form is needed to assemble
-// it wherever its text would be read: a file line (of at most 255 bytes) whose statement's
-// operands are all in the form. 0 for any other line.
-std::size_t text_free_bytes() {
+// The bytes of the file the current line takes: a file line of at most 255 bytes, else 0.
+std::size_t line_bytes() {
     const LineMemo &m = as.line_memo;
-    if (recorder().reads_on || m.line_file == MEMO_EXPANSION_FILE)
+    if (m.line_file == MEMO_EXPANSION_FILE)
         return 0;
     const std::uint64_t bytes = m.line_end - m.line_start;
     return bytes <= 0xFF ? static_cast<std::size_t>(bytes) : 0;
@@ -78,12 +77,19 @@ std::size_t text_free_bytes() {
 
 // --- following the runs (passes 1 and 2) ----------------------------------------------------
 
-// What the next entry's form says of its line.
+// What the next entry says of its line.
 void note_next_form() {
     LineForms &f = forms();
-    const std::uint8_t *form = f.next_entry ? form_in_entry(f.next_entry) : nullptr;
-    f.next_text_free = form ? form[1] : 0;
-    f.next_radix = form ? form[0] : 0;
+    const std::uint8_t *payload = f.next_entry ? payload_of(f.next_entry) : nullptr;
+    if (!payload) {
+        f.next_bytes = 0;
+        return;
+    }
+    f.next_bytes = payload[2];
+    f.next_form_alone = f.enabled && (payload[1] & FORM_ALONE) != 0;
+    f.next_radix = payload[1] & static_cast<std::uint8_t>(~FORM_ALONE);
+    f.next_memo_skip =
+        as.pass_index == 1 && as.line_memo.enabled && (payload[0] & MEMO_ENTRY_NO_LABEL) != 0;
 }
 
 // The next line to come is the first of the next run, if any.
@@ -95,6 +101,7 @@ void expect_next_run() {
         const FormRun &run = f.runs[f.next_run++];
         f.next_entry = resolved(run.data);
         f.next_place = {run.first_line, run.offset, run.position, run.file};
+        f.next_area = run.area;
         f.run_end = run.end_line;
     }
     note_next_form();
@@ -202,8 +209,9 @@ void forms_start_pass() {
 
 void forms_begin_line() {
     LineForms &f = forms();
-    const LineMemo &m = as.line_memo;
+    LineMemo &m = as.line_memo;
     if (as.pass_index == 0) {
+        memo_begin_line();
         FormRecorder &r = f.recorder;
         r.on = f.enabled && m.line_file != 0 && as.line_rest == LINE_REST_NONE;
         r.terms = false;
@@ -214,15 +222,16 @@ void forms_begin_line() {
         r.statement = false;
         r.reads_on = false;
         r.radix = 0;
-        // The entry: its length (one byte, or three for a long form), the radix, the bytes of
-        // the line, then the operations.
+        // The entry: its length (one byte, or three for a long form), the line memo entry, the
+        // radix, the bytes of the line, then the operations.
         make_room(FORM_BYTES_MAX + 2);
         r.entry = f.write_at;
-        r.out = r.entry + 3;
+        r.out = r.entry + 4;
         r.limit = r.entry + 1 + FORM_BYTES_MAX - 6;
         return;
     }
     f.form = nullptr;
+    m.skip = 0;
     const std::uint32_t line = as.lines_read - 1;
     if (!f.next_entry || line != f.next_place.line)
         return;
@@ -232,7 +241,12 @@ void forms_begin_line() {
         expect_next_run(); // not the line pass 0 had here: the rest of the run is lost
         return;
     }
-    f.form = form_in_entry(f.next_entry);
+    if (const std::uint8_t *payload = payload_of(f.next_entry)) {
+        if (f.enabled && payload[3] != FORM_END)
+            f.form = payload + 1;
+        if (as.pass_index == 1 && m.enabled && f.next_area == as.current_area->number)
+            m.skip = payload[0];
+    }
     if (line + 1 < f.run_end) {
         f.next_entry = resolved(f.next_entry + entry_length(f.next_entry));
         f.next_place = {line + 1, m.line_end, m.line_end_position, m.line_file};
@@ -244,44 +258,61 @@ void forms_begin_line() {
 
 void forms_end_line(bool assembled) {
     LineForms &f = forms();
-    if (!f.enabled)
+    LineMemo &m = as.line_memo;
+    if (!f.enabled && !m.enabled)
         return;
     FormRecorder &r = f.recorder;
     r.on = false;
     r.terms = false;
     const std::uint32_t line = as.lines_read - 1;
+    // A line of an expansion, or of a file not known again, is never skipped.
+    const std::uint8_t memo_entry =
+        m.enabled && assembled && m.line_file != 0 ? memo_learnt_entry() : 0;
     // A form stands for the line only if every way the line took was written down, the line was
     // assembled from the text of its place, and nothing but forward references went wrong.
-    const bool kept = r.entry && r.out > r.entry + 3 && !r.spoiled && assembled &&
+    const bool kept = r.entry && r.out > r.entry + 4 && !r.spoiled && assembled &&
                       as.skip_depth == 0 && !as.recording.active && line_text_is_file_text() &&
                       line_errors_allow_learning();
-    const bool joins = f.open_run && as.line_memo.line_follows && f.open_run->end_line == line;
-    if (kept) {
-        *r.out = FORM_END;
-        r.entry[1] = r.radix;
-        r.entry[2] = static_cast<std::uint8_t>(text_free_bytes());
-        std::size_t length = static_cast<std::size_t>(r.out + 1 - (r.entry + 1));
+    const auto area = static_cast<std::uint16_t>(as.current_area->number);
+    // A run's line memo entries were all learnt in one area.
+    const bool joins = f.open_run && m.line_follows && f.open_run->end_line == line &&
+                       (memo_entry == 0 || f.open_run->area == area);
+    if (kept || memo_entry != 0) {
+        std::uint8_t *entry = f.write_at;
+        std::uint8_t *end;
+        if (kept) {
+            end = r.out;
+            entry[2] = static_cast<std::uint8_t>(r.radix | (r.reads_on ? 0 : FORM_ALONE));
+        } else {
+            make_room(4);
+            entry = f.write_at;
+            end = entry + 4;
+            entry[2] = 0;
+        }
+        *end = FORM_END;
+        entry[1] = memo_entry;
+        entry[3] = static_cast<std::uint8_t>(line_bytes());
+        std::size_t length = static_cast<std::size_t>(end + 1 - (entry + 1));
         if (length < FORM_LONG_LENGTH) {
-            r.entry[0] = static_cast<std::uint8_t>(length);
+            entry[0] = static_cast<std::uint8_t>(length);
             length += 1;
         } else {
             // A long form (the room for a line's form leaves two bytes for this) moves up by
             // the two bytes of its length.
-            std::memmove(r.entry + 3, r.entry + 1, length);
-            r.entry[0] = FORM_LONG_LENGTH;
+            std::memmove(entry + 3, entry + 1, length);
+            entry[0] = FORM_LONG_LENGTH;
             const auto long_length = static_cast<std::uint16_t>(length);
-            std::memcpy(r.entry + 1, &long_length, sizeof long_length);
+            std::memcpy(entry + 1, &long_length, sizeof long_length);
             length += 3;
         }
-        if (!joins) {
-            const LineMemo &m = as.line_memo;
+        if (!joins)
             f.open_run = &f.runs.emplace_back(FormRun{.first_line = line,
                                                       .end_line = line,
                                                       .offset = m.line_start,
                                                       .position = m.line_position,
                                                       .file = m.line_file,
-                                                      .data = r.entry});
-        }
+                                                      .area = area,
+                                                      .data = entry});
         f.write_at += length;
     } else if (joins) {
         make_room(1);
@@ -297,7 +328,7 @@ bool line_form_holds(FormReader &reader) {
     const LineForms &f = forms();
     if (as.skip_depth != 0 || !line_text_is_file_text())
         return false;
-    const std::uint8_t radix = f.form[0];
+    const std::uint8_t radix = f.form[0] & static_cast<std::uint8_t>(~FORM_ALONE);
     if (radix != 0 && radix != as.default_radix)
         return false;
     reader.at = f.form + 2;
@@ -314,7 +345,7 @@ void forms_release() {
     f.write_end = nullptr;
     f.open_run = nullptr;
     f.next_entry = nullptr;
-    f.next_text_free = 0;
+    f.next_bytes = 0;
     f.form = nullptr;
     f.recorder.entry = nullptr;
 }

@@ -24,9 +24,9 @@
 // The operations of a form, each one byte followed by its operands. Values that usually fit in
 // 16 bits come in a 16-bit and a 32-bit operation (the latter the next number). Binary operators
 // are their own character ('+', '-', '*', '/', '%', '&', '|', '^', '<' and '>' for the shifts).
-// A form begins with the default radix its numbers were read in (0: none was) and the bytes its
-// line takes in the file when nothing but the form is needed for it (0: its text is), and ends
-// with FORM_END.
+// A form begins with the default radix its numbers were read in (0: none was; FORM_ALONE added
+// when nothing but the form is needed for its line) and the bytes its line takes in its file,
+// and ends with FORM_END.
 enum : std::uint8_t {
     FORM_END = 0,
     // Terms and unary operators of expressions.
@@ -218,14 +218,21 @@ void forms_end_line(bool assembled);
 // long as no .define, conditional or expansion takes a hand.
 inline std::size_t forms_text_free_line(std::uint8_t file, std::uint64_t offset) {
     const LineForms &f = as.forms;
-    if (f.next_text_free == 0 || !f.text_free_pass || as.lines_read != f.next_place.line ||
-        file != f.next_place.file || offset != f.next_place.offset)
+    if (f.next_bytes == 0 || as.lines_read != f.next_place.line || file != f.next_place.file ||
+        offset != f.next_place.offset)
         return 0;
     if (as.recording.active || as.active_defines != 0 || as.skip_depth != 0 ||
-        as.expansion_depth != 0 || (f.next_radix != 0 && f.next_radix != as.default_radix))
+        as.expansion_depth != 0)
         return 0;
-    return f.next_text_free;
+    // The form stands for the text, or pass 1 skips the statement and the line has no label.
+    if (f.next_form_alone && f.text_free_pass &&
+        (f.next_radix == 0 || f.next_radix == as.default_radix))
+        return f.next_bytes;
+    if (f.next_memo_skip && f.next_area == as.current_area->number)
+        return f.next_bytes;
+    return 0;
 }
+
 // Passes 1 and 2, once .define substitution is done: the form the current line may be replayed
 // from, false when it has none or it cannot stand for the line as it reads now.
 bool line_form_holds(FormReader &reader);

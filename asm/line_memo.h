@@ -1,20 +1,16 @@
 // The line memo: pass 0 notes, for each line it handles, whether pass 1 may replace the line's
 // statement by a plain advance of the location (a data list or an instruction whose size came
-// from its text alone), and pass 1 does so when it meets the very same line again.
-//
-// A line's entry (the amount and kind of its statement) is kept as a 4-bit code into a palette
-// of the first 15 distinct entries met: a program's lines repeat few of them, and the memo of a
-// 100 000-line program takes 50 KB, which the run's peak of memory (at its end) leaves room for.
+// from its text alone), and pass 1 does so when it meets the very same line again. A line's
+// entry (the amount and kind of its statement) is kept with the line's form (line_forms.h).
 //
 // A line is known again by its place among the lines of the pass and by where its text lies:
-// which file (by name) and at which byte. Those places are kept per run of lines read one after
-// the other from one file (a segment), not per line, so that a line costs half a byte. A line of
-// an expansion lies at its place among the expansion's lines, in the expansion's site: the place
-// of the call line (or of a block's opening line), with the place of the macro's .macro line.
-// Both places name file lines whose text is the file's, which decide the call's arguments and
-// the macro's body, and so the text of each line of the expansion. A line whose text cannot be
-// told so (an expansion opened from an expansion, a line .define substitution changed) is never
-// known again; lines that differ between the passes only miss.
+// which file (by name) and at which byte. A line of an expansion lies at its place among the
+// expansion's lines, in the expansion's site: the place of the call line (or of a block's opening
+// line), with the place of the macro's .macro line. Both places name file lines whose text is
+// the file's, which decide the call's arguments and the macro's body, and so the text of each
+// line of the expansion. A line whose text cannot be told so (an expansion opened from an
+// expansion, a line .define substitution changed) is never known again; lines that differ
+// between the passes only miss.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +20,7 @@
 
 // The number of the file named `name` (0 when too many files were seen).
 std::uint8_t memo_file_number(const std::string &name);
-// Pass start: pass 0 starts a new memo, pass 1 reads it, pass 2 lets it go.
+// Pass start.
 void memo_start_pass();
 // Every pass, once a line is read: whether it is the next line of the place the line before it
 // was read from (line_follows). A file line's place is its bytes alone.
@@ -37,12 +33,13 @@ inline void memo_follow_line() {
     m.previous_end = m.line_end;
     m.previous_end_position = m.line_end_position;
 }
-// Passes 0 and 1, before a line is handled (after it is read, after memo_follow_line and after
-// its error count is taken). In pass 1 it sets `skip` from the memo, for the line as read.
-void memo_begin_line();
-// Pass 0, after a line is handled: what it learnt.
-void memo_end_line(bool assembled);
-// Pass 1, once .define substitution is done: `skip` holds only if the text is the file's.
+// Pass 0, before a line is handled: nothing is learnt of it yet.
+inline void memo_begin_line() { as.line_memo.probe = LineProbe{}; }
+// Pass 0, after a line is handled: the entry it learnt, 0 unless the line was a data list or an
+// instruction, alone on its line after its labels, sized by its text, without other faults.
+std::uint8_t memo_learnt_entry();
+// Pass 1, once .define substitution is done: `skip` (set by the line forms from the entry of a
+// line known again, in the area pass 0 had it in) holds only if the text is the file's.
 void memo_check_text();
 // Whether the current line's text is the text of its place (the line memo knows it by it): left
 // as it was by .define substitution, which runs only while a definition is active (an

@@ -223,9 +223,10 @@ bool handle_line() {
     if (as.pass_index == 2) {
         if (as.diagnostics_gnu)
             report_line_diagnostics();
-        else
+        else if (as.line_error_count != 0)
             report_line_errors();
-        list_line();
+        if (as.listing_file)
+            list_line();
     }
     return assembled;
 }

@@ -30,11 +30,8 @@ constexpr std::size_t CHUNK_MARK_BYTES = 1 + sizeof(std::uint8_t *);
 
 // Room in the last chunk for an entry of `length` bytes, with room left after it for the mark
 // that the run goes on in the next chunk: an entry never spans two chunks.
-void make_room(std::size_t length) {
+[[gnu::noinline]] void take_next_chunk() {
     LineForms &f = forms();
-    if (f.write_at &&
-        static_cast<std::size_t>(f.write_end - f.write_at) >= length + CHUNK_MARK_BYTES)
-        return;
     std::uint8_t *chunk = f.chunks.emplace_back(new std::uint8_t[FORM_CHUNK_BYTES]).get();
     if (f.write_at) {
         *f.write_at = FORM_CHUNK_NEXT;
@@ -42,6 +39,13 @@ void make_room(std::size_t length) {
     }
     f.write_at = chunk;
     f.write_end = chunk + FORM_CHUNK_BYTES;
+}
+
+void make_room(std::size_t length) {
+    const LineForms &f = forms();
+    if (!f.write_at ||
+        static_cast<std::size_t>(f.write_end - f.write_at) < length + CHUNK_MARK_BYTES)
+        take_next_chunk();
 }
 
 // The entry at `at`, past a chunk's end mark.
@@ -265,14 +269,11 @@ void forms_end_line(bool assembled) {
     r.on = false;
     r.terms = false;
     const std::uint32_t line = as.lines_read - 1;
-    // A line of an expansion, or of a file not known again, is never skipped.
-    const std::uint8_t memo_entry =
-        m.enabled && assembled && m.line_file != 0 ? memo_learnt_entry() : 0;
-    // A form stands for the line only if every way the line took was written down, the line was
-    // assembled from the text of its place, and nothing but forward references went wrong.
-    const bool kept = r.entry && r.out > r.entry + 4 && !r.spoiled && assembled &&
-                      as.skip_depth == 0 && !as.recording.active && line_text_is_file_text() &&
-                      line_errors_allow_learning();
+    // A form stands for the line only if every way the line took was written down. A line of
+    // an expansion, or of a file not known again, is never known (line_learnable).
+    const bool learnable = line_learnable(assembled);
+    const std::uint8_t memo_entry = learnable && m.enabled ? memo_learnt_entry() : 0;
+    const bool kept = learnable && r.entry && r.out > r.entry + 4 && !r.spoiled;
     const auto area = static_cast<std::uint16_t>(as.current_area->number);
     // A run's line memo entries were all learnt in one area.
     const bool joins = f.open_run && m.line_follows && f.open_run->end_line == line &&

@@ -30,23 +30,6 @@ bool line_errors_are_forward_references(int raised) {
     return true;
 }
 
-std::uint8_t memo_learnt_entry() {
-    const LineProbe &p = memo().probe;
-    if (p.kind == MEMO_NONE || p.statements != 1 || p.faults != 0 || !p.size_from_text)
-        return 0;
-    if (p.delta <= 0 || p.delta > MEMO_DELTA_MAX)
-        return 0;
-    if (as.skip_depth != 0 || as.recording.active || !line_text_is_file_text() ||
-        !line_errors_allow_learning())
-        return 0;
-    std::uint8_t entry = static_cast<std::uint8_t>(p.delta);
-    if (p.kind == MEMO_MACHINE)
-        entry |= MEMO_ENTRY_MACHINE;
-    if (p.labels == 0)
-        entry |= MEMO_ENTRY_NO_LABEL;
-    return entry;
-}
-
 std::uint8_t memo_file_number(const std::string &name) {
     std::vector<std::string> &names = memo().file_names;
     for (std::size_t i = 0; i < names.size(); ++i)

@@ -35,9 +35,22 @@ inline void memo_follow_line() {
 }
 // Pass 0, before a line is handled: nothing is learnt of it yet.
 inline void memo_begin_line() { as.line_memo.probe = LineProbe{}; }
-// Pass 0, after a line is handled: the entry it learnt, 0 unless the line was a data list or an
-// instruction, alone on its line after its labels, sized by its text, without other faults.
-std::uint8_t memo_learnt_entry();
+// Pass 0, after a line is handled: the entry its statement gives, 0 unless the line was a data
+// list or an instruction, alone on its line after its labels, sized by its text, without other
+// faults. The line must also have been assembled from the text of its place, with no error but
+// those of forward references (line_learnable).
+inline std::uint8_t memo_learnt_entry() {
+    const LineProbe &p = as.line_memo.probe;
+    if (p.kind == MEMO_NONE || p.statements != 1 || p.faults != 0 || !p.size_from_text ||
+        p.delta <= 0 || p.delta > MEMO_DELTA_MAX)
+        return 0;
+    std::uint8_t entry = static_cast<std::uint8_t>(p.delta);
+    if (p.kind == MEMO_MACHINE)
+        entry |= MEMO_ENTRY_MACHINE;
+    if (p.labels == 0)
+        entry |= MEMO_ENTRY_NO_LABEL;
+    return entry;
+}
 // Pass 1, once .define substitution is done: `skip` (set by the line forms from the entry of a
 // line known again, in the area pass 0 had it in) holds only if the text is the file's.
 void memo_check_text();
@@ -56,6 +69,13 @@ bool line_errors_are_forward_references(int raised);
 inline bool line_errors_allow_learning() {
     const int raised = as.error_count - as.line_memo.errors_before;
     return raised == 0 || line_errors_are_forward_references(raised);
+}
+// Pass 0, after a line is handled: whether the later passes may learn from it at all. It was
+// assembled (not stored in a definition) from the text of its place, outside a false
+// conditional, with no error but those of forward references.
+inline bool line_learnable(bool assembled) {
+    return assembled && as.skip_depth == 0 && !as.recording.active && line_text_is_file_text() &&
+           line_errors_allow_learning();
 }
 // The site of the current line (a block's opening line), 0 when it is not a file line whose
 // text is the file's.

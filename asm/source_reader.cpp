@@ -158,17 +158,6 @@ bool read_line(SourceFile &src) {
     if (!src.file)
         return false;
     const std::uint64_t start = src.block_offset + src.read_pos;
-    // A line the later passes know from its form is stepped over, unread, when it lies whole in
-    // the block. The line buffer is left empty rather than holding the line before it.
-    if (as.pass_index != 0) {
-        const std::size_t known = forms_text_free_line(src.memo_file, start);
-        if (known != 0 && known <= src.read_end - src.read_pos) {
-            src.read_pos += known;
-            as.line_buffer[0] = '\0';
-            note_line_read(src, start, LINE_REST_NONE);
-            return true;
-        }
-    }
     if (!read_short_line(src, as.line_buffer.data()))
         return read_any_line(src, start);
     note_line_read(src, start, LINE_REST_NONE);
@@ -308,7 +297,38 @@ void start_reading() {
         rewind_source(as.source_files[static_cast<std::size_t>(i)]);
 }
 
-bool read_source_line() {
+namespace {
+
+// Passes 1 and 2: the next line of the file being read, stepped over unread when the line forms
+// know it and nothing needs its text (forms_text_free_line) and it lies whole in the block. The
+// line buffer is left empty rather than holding the line before it. False when the line is to
+// be read as usual.
+bool step_over_known_line() {
+    if (as.expansion_depth != 0)
+        return false;
+    SourceFile *src;
+    if (as.include_depth >= 0)
+        src = &as.include_stack[static_cast<std::size_t>(as.include_depth)];
+    else if (as.current_source < as.source_count)
+        src = &current_source_file();
+    else
+        return false;
+    const std::uint64_t start = src->block_offset + src->read_pos;
+    const std::size_t known = forms_text_free_line(src->memo_file, start);
+    if (known == 0 || known > src->read_end - src->read_pos || !src->file)
+        return false;
+    src->read_pos += known;
+    as.line_buffer[0] = '\0';
+    note_line_read(*src, start, LINE_REST_NONE);
+    as.line_expanded = false;
+    as.line_origin.macro = nullptr;
+    as.line_symbol_done = false;
+    return true;
+}
+
+// The next line of an expansion or a file, read. Kept out of read_source_line, whose stepping
+// over a known line then needs none of the registers this does.
+[[gnu::noinline]] bool read_next_source_line() {
     // The lines of an expansion come before the next line of the file it was called from.
     as.line_memo.line_file = 0; // unless a file gives the line
     const bool expanded = as.expansion_depth > 0 && take_expanded_line();
@@ -317,6 +337,17 @@ bool read_source_line() {
     ++as.lines_read;
     as.line_pos = 0;
     return true;
+}
+
+} // namespace
+
+bool read_source_line() {
+    if (as.forms.next_bytes != 0 && step_over_known_line()) {
+        ++as.lines_read;
+        as.line_pos = 0;
+        return true;
+    }
+    return read_next_source_line();
 }
 
 bool include_stack_full() { return as.include_depth + 1 >= MAX_INCLUDE_DEPTH; }

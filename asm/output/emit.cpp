@@ -55,15 +55,19 @@ void keep_area_state() {
 } // namespace
 
 void list_byte(std::uint8_t byte, std::uint16_t marker) {
-    if (as.list_byte_count >= static_cast<int>(LIST_BYTES_MAX))
+    if (as.list_byte_count >= static_cast<int>(LIST_BYTES_MAX) || !as.listing_file)
         return;
     as.list_bytes[static_cast<std::size_t>(as.list_byte_count)] = byte;
     as.list_byte_marks[static_cast<std::size_t>(as.list_byte_count)] = marker;
     ++as.list_byte_count;
 }
 
+// The listed bytes of a line serve the listing alone (and its cycle counts): without one they
+// are not kept.
+
 void emit_abs_recorded(int count, std::int32_t value) {
-    list_absolute_bytes(count, value);
+    if (as.listing_file)
+        list_absolute_bytes(count, value);
     if (as.object_file)
         object_absolute(static_cast<std::uint32_t>(value), count);
     advance_location(count);
@@ -72,11 +76,14 @@ void emit_abs_recorded(int count, std::int32_t value) {
 void emit_bytes(const std::uint8_t *bytes, std::size_t count) {
     if (as.pass_index == 2) {
         // Listed in one piece, as far as the line has room; list_byte drops the rest.
-        const auto at = static_cast<std::size_t>(as.list_byte_count);
-        const std::size_t listed = std::min(count, LIST_BYTES_MAX - std::min(at, LIST_BYTES_MAX));
-        std::memcpy(as.list_bytes.data() + at, bytes, listed);
-        std::fill_n(as.list_byte_marks.data() + at, listed, std::uint16_t{0});
-        as.list_byte_count += static_cast<int>(listed);
+        if (as.listing_file) {
+            const auto at = static_cast<std::size_t>(as.list_byte_count);
+            const std::size_t listed =
+                std::min(count, LIST_BYTES_MAX - std::min(at, LIST_BYTES_MAX));
+            std::memcpy(as.list_bytes.data() + at, bytes, listed);
+            std::fill_n(as.list_byte_marks.data() + at, listed, std::uint16_t{0});
+            as.list_byte_count += static_cast<int>(listed);
+        }
         // Each byte at its own location: a record that fills up opens the next at the byte that
         // did not fit.
         if (as.object_file) {
@@ -99,7 +106,8 @@ void emit_bytes(const std::uint8_t *bytes, std::size_t count) {
 void emit_rel(int count, const Expr &e, int mode) {
     if (as.pass_index == 2) {
         if (is_absolute(e) && !is_direct_page_mode(mode)) {
-            list_absolute_bytes(count, e.value);
+            if (as.listing_file)
+                list_absolute_bytes(count, e.value);
             if (as.object_file)
                 object_absolute(static_cast<std::uint32_t>(e.value), count);
         } else {

@@ -42,6 +42,7 @@ struct Symbol {
     std::uint32_t ordinal = 0; // its place in symbol_by_ordinal (line forms name symbols so)
     Area *area = nullptr;      // absent: absolute
     std::uint16_t object_index = 0;
+    std::uint16_t temp_count = 0; // temporary labels in temp_list, counted up to the index's need
     std::int32_t value = 0;
 };
 
@@ -427,6 +428,7 @@ inline constexpr std::size_t FORM_BYTES_MAX = 1024;
 inline constexpr std::uint8_t FORM_LONG_LENGTH = 254;
 inline constexpr std::uint8_t FORM_CHUNK_NEXT = 255;
 inline constexpr std::uint8_t FORM_ALONE = 0x80;
+inline constexpr std::uint32_t FORM_NO_LINE = 0xFFFFFFFF;
 inline constexpr std::size_t FORM_CHUNK_BYTES = 64 * 1024;
 // Operands an expression's form may hold waiting for their operator: each but the first needs
 // a term and an operator read before it, so a line holds no more than this.
@@ -448,7 +450,7 @@ struct FormRun {
 // Where the next line must lie to be the line of an entry: its number among the lines of the
 // pass and its place, as the line memo places lines.
 struct FormPlace {
-    std::uint32_t line = 0;
+    std::uint32_t line = FORM_NO_LINE;
     std::uint64_t offset = 0;
     std::uint32_t position = 0;
     std::uint8_t file = 0;
@@ -480,21 +482,21 @@ struct LineForms {
     std::uint8_t *write_end = nullptr;
     std::vector<FormRun> runs;
     FormRun *open_run = nullptr; // pass 0: the run that still takes the following lines
-    // Passes 1 and 2: the entry of the next line of a run that may come (none when no more
-    // run may), where that line must lie, which run it belongs to and where the run ends.
+    // Passes 1 and 2: the entry of the next line of a run that may come, where that line must
+    // lie (its line number FORM_NO_LINE when no more run may come), which run follows the one
+    // the entry belongs to, where that run ends and the area its line memo entries were learnt
+    // in. What the passes may take from an entry: its form, and its line memo entry (pass 1);
+    // and when its line's text may go unread: when its form stands for it (forms_alone) or
+    // pass 1 skips its statement (memo_alone).
     const std::uint8_t *next_entry = nullptr;
     FormPlace next_place;
-    std::size_t next_run = 0; // the run after the one next_entry belongs to
+    std::size_t next_run = 0;
     std::uint32_t run_end = 0;
-    // What the next entry says of its line: the bytes it takes in its file (0: not known), its
-    // form standing for its text (in the radix its numbers were read in), or its line memo
-    // entry skipping its statement in pass 1 (in the area of its run).
-    std::size_t next_bytes = 0;
-    bool next_form_alone = false;
-    std::uint8_t next_radix = 0;
-    bool next_memo_skip = false;
     std::uint16_t next_area = 0;
-    bool text_free_pass = false; // nothing but a line's statements reads its text in this pass
+    bool take_forms = false;
+    bool take_memo = false;
+    bool forms_alone = false;
+    bool memo_alone = false;
     const std::uint8_t *form = nullptr; // the current line's form, when it has one
     FormRecorder recorder;
     std::uint32_t lines_replayed = 0; // in passes 1 and 2 (tests look at it)

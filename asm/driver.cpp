@@ -242,8 +242,10 @@ void run_pass(int pass) {
             break;
         // The line memo: pass 0 learns, pass 1 uses what it learnt. The line forms: pass 0
         // writes them down, the later passes read the lines they know from them.
-        memo_follow_line();
-        forms_begin_line();
+        if (pass == 0)
+            forms_begin_recording();
+        else
+            forms_find_line();
         const bool assembled = handle_line();
         if (pass == 0)
             forms_end_line(assembled);

@@ -81,34 +81,19 @@ std::size_t line_bytes() {
 
 // --- following the runs (passes 1 and 2) ----------------------------------------------------
 
-// What the next entry says of its line.
-void note_next_form() {
-    LineForms &f = forms();
-    const std::uint8_t *payload = f.next_entry ? payload_of(f.next_entry) : nullptr;
-    if (!payload) {
-        f.next_bytes = 0;
-        return;
-    }
-    f.next_bytes = payload[2];
-    f.next_form_alone = f.enabled && (payload[1] & FORM_ALONE) != 0;
-    f.next_radix = payload[1] & static_cast<std::uint8_t>(~FORM_ALONE);
-    f.next_memo_skip =
-        as.pass_index == 1 && as.line_memo.enabled && (payload[0] & MEMO_ENTRY_NO_LABEL) != 0;
-}
-
 // The next line to come is the first of the next run, if any.
 void expect_next_run() {
     LineForms &f = forms();
     if (f.next_run >= f.runs.size()) {
         f.next_entry = nullptr;
-    } else {
-        const FormRun &run = f.runs[f.next_run++];
-        f.next_entry = resolved(run.data);
-        f.next_place = {run.first_line, run.offset, run.position, run.file};
-        f.next_area = run.area;
-        f.run_end = run.end_line;
+        f.next_place.line = FORM_NO_LINE;
+        return;
     }
-    note_next_form();
+    const FormRun &run = f.runs[f.next_run++];
+    f.next_entry = resolved(run.data);
+    f.next_place = {run.first_line, run.offset, run.position, run.file};
+    f.next_area = run.area;
+    f.run_end = run.end_line;
 }
 
 } // namespace
@@ -205,39 +190,46 @@ void forms_start_pass() {
         forms_release();
         f.lines_replayed = 0;
     }
-    f.text_free_pass =
-        as.pass_index == 1 || (as.pass_index == 2 && !as.listing_file && !as.diagnostics_gnu);
+    const bool memo = as.line_memo.enabled && as.pass_index == 1;
+    f.take_forms = f.enabled;
+    f.take_memo = memo;
+    f.forms_alone = f.enabled && (as.pass_index == 1 ||
+                                  (as.pass_index == 2 && !as.listing_file && !as.diagnostics_gnu));
+    f.memo_alone = memo;
     f.next_run = 0;
     expect_next_run();
 }
 
-void forms_begin_line() {
+void forms_begin_recording() {
+    LineForms &f = forms();
+    const LineMemo &m = as.line_memo;
+    memo_follow_line();
+    memo_begin_line();
+    FormRecorder &r = f.recorder;
+    r.on = f.enabled && m.line_file != 0 && as.line_rest == LINE_REST_NONE;
+    r.terms = false;
+    r.entry = nullptr;
+    if (!r.on)
+        return;
+    r.spoiled = false;
+    r.statement = false;
+    r.reads_on = false;
+    r.radix = 0;
+    // The entry: its length (one byte, or three for a long form), the line memo entry, the
+    // radix, the bytes of the line, then the operations.
+    make_room(FORM_BYTES_MAX + 2);
+    r.entry = f.write_at;
+    r.out = r.entry + 4;
+    r.limit = r.entry + 1 + FORM_BYTES_MAX - 6;
+}
+
+void forms_find_line() {
     LineForms &f = forms();
     LineMemo &m = as.line_memo;
-    if (as.pass_index == 0) {
-        memo_begin_line();
-        FormRecorder &r = f.recorder;
-        r.on = f.enabled && m.line_file != 0 && as.line_rest == LINE_REST_NONE;
-        r.terms = false;
-        r.entry = nullptr;
-        if (!r.on)
-            return;
-        r.spoiled = false;
-        r.statement = false;
-        r.reads_on = false;
-        r.radix = 0;
-        // The entry: its length (one byte, or three for a long form), the line memo entry, the
-        // radix, the bytes of the line, then the operations.
-        make_room(FORM_BYTES_MAX + 2);
-        r.entry = f.write_at;
-        r.out = r.entry + 4;
-        r.limit = r.entry + 1 + FORM_BYTES_MAX - 6;
-        return;
-    }
     f.form = nullptr;
     m.skip = 0;
     const std::uint32_t line = as.lines_read - 1;
-    if (!f.next_entry || line != f.next_place.line)
+    if (line != f.next_place.line)
         return;
     const FormPlace &place = f.next_place;
     if (m.line_file != place.file || m.line_start != place.offset ||
@@ -245,75 +237,94 @@ void forms_begin_line() {
         expect_next_run(); // not the line pass 0 had here: the rest of the run is lost
         return;
     }
-    if (const std::uint8_t *payload = payload_of(f.next_entry)) {
-        if (f.enabled && payload[3] != FORM_END)
+    const std::uint8_t *entry = f.next_entry;
+    const std::uint8_t *after = entry + entry_length(entry);
+    if (const std::uint8_t *payload = payload_of(entry)) {
+        if (f.take_forms && payload[3] != FORM_END)
             f.form = payload + 1;
-        if (as.pass_index == 1 && m.enabled && f.next_area == as.current_area->number)
+        if (f.take_memo && f.next_area == as.current_area->number)
             m.skip = payload[0];
     }
-    if (line + 1 < f.run_end) {
-        f.next_entry = resolved(f.next_entry + entry_length(f.next_entry));
-        f.next_place = {line + 1, m.line_end, m.line_end_position, m.line_file};
-        note_next_form();
-    } else {
+    if (line + 1 >= f.run_end) {
         expect_next_run();
+        return;
     }
+    f.next_entry = resolved(after);
+    f.next_place.line = line + 1;
+    f.next_place.offset = m.line_end;
+    f.next_place.position = m.line_end_position;
 }
+
+namespace {
+
+// The entry at the end of the store, with its line memo entry and the form the recorder wrote
+// (none when `end` is the form's start), ended and given its length; returns its bytes.
+std::size_t finish_entry(std::uint8_t *entry, std::uint8_t *end, std::uint8_t memo_entry) {
+    *end = FORM_END;
+    entry[1] = memo_entry;
+    entry[3] = static_cast<std::uint8_t>(line_bytes());
+    const auto length = static_cast<std::size_t>(end - entry);
+    if (length < FORM_LONG_LENGTH) [[likely]] {
+        entry[0] = static_cast<std::uint8_t>(length);
+        return length + 1;
+    }
+    // A long form (the room for a line's form leaves two bytes for this) moves up by the two
+    // bytes of its length.
+    std::memmove(entry + 3, entry + 1, length);
+    entry[0] = FORM_LONG_LENGTH;
+    const auto long_length = static_cast<std::uint16_t>(length);
+    std::memcpy(entry + 1, &long_length, sizeof long_length);
+    return length + 3;
+}
+
+// A run begins with the current line, whose entry is at `data`.
+[[gnu::noinline]] void open_run_here(const std::uint8_t *data, std::uint16_t area) {
+    LineForms &f = forms();
+    const LineMemo &m = as.line_memo;
+    const std::uint32_t line = as.lines_read - 1;
+    f.open_run = &f.runs.emplace_back(FormRun{.first_line = line,
+                                              .end_line = line,
+                                              .offset = m.line_start,
+                                              .position = m.line_position,
+                                              .file = m.line_file,
+                                              .area = area,
+                                              .data = data});
+}
+
+} // namespace
 
 void forms_end_line(bool assembled) {
     LineForms &f = forms();
-    LineMemo &m = as.line_memo;
-    if (!f.enabled && !m.enabled)
-        return;
+    const LineMemo &m = as.line_memo;
     FormRecorder &r = f.recorder;
     r.on = false;
     r.terms = false;
-    const std::uint32_t line = as.lines_read - 1;
+    if (!f.enabled && !m.enabled)
+        return;
     // A form stands for the line only if every way the line took was written down. A line of
     // an expansion, or of a file not known again, is never known (line_learnable).
     const bool learnable = line_learnable(assembled);
     const std::uint8_t memo_entry = learnable && m.enabled ? memo_learnt_entry() : 0;
     const bool kept = learnable && r.entry && r.out > r.entry + 4 && !r.spoiled;
+    const std::uint32_t line = as.lines_read - 1;
     const auto area = static_cast<std::uint16_t>(as.current_area->number);
     // A run's line memo entries were all learnt in one area.
-    const bool joins = f.open_run && m.line_follows && f.open_run->end_line == line &&
-                       (memo_entry == 0 || f.open_run->area == area);
-    if (kept || memo_entry != 0) {
-        std::uint8_t *entry = f.write_at;
-        std::uint8_t *end;
-        if (kept) {
-            end = r.out;
-            entry[2] = static_cast<std::uint8_t>(r.radix | (r.reads_on ? 0 : FORM_ALONE));
-        } else {
-            make_room(4);
-            entry = f.write_at;
-            end = entry + 4;
-            entry[2] = 0;
-        }
-        *end = FORM_END;
-        entry[1] = memo_entry;
-        entry[3] = static_cast<std::uint8_t>(line_bytes());
-        std::size_t length = static_cast<std::size_t>(end + 1 - (entry + 1));
-        if (length < FORM_LONG_LENGTH) {
-            entry[0] = static_cast<std::uint8_t>(length);
-            length += 1;
-        } else {
-            // A long form (the room for a line's form leaves two bytes for this) moves up by
-            // the two bytes of its length.
-            std::memmove(entry + 3, entry + 1, length);
-            entry[0] = FORM_LONG_LENGTH;
-            const auto long_length = static_cast<std::uint16_t>(length);
-            std::memcpy(entry + 1, &long_length, sizeof long_length);
-            length += 3;
-        }
+    FormRun *run = f.open_run;
+    const bool joins =
+        run && m.line_follows && run->end_line == line && (memo_entry == 0 || run->area == area);
+    if (kept) {
+        r.entry[2] = static_cast<std::uint8_t>(r.radix | (r.reads_on ? 0 : FORM_ALONE));
+        const std::size_t length = finish_entry(r.entry, r.out, memo_entry);
         if (!joins)
-            f.open_run = &f.runs.emplace_back(FormRun{.first_line = line,
-                                                      .end_line = line,
-                                                      .offset = m.line_start,
-                                                      .position = m.line_position,
-                                                      .file = m.line_file,
-                                                      .area = area,
-                                                      .data = entry});
+            open_run_here(r.entry, area);
+        f.write_at += length;
+    } else if (memo_entry != 0) {
+        make_room(4);
+        std::uint8_t *entry = f.write_at;
+        entry[2] = 0;
+        const std::size_t length = finish_entry(entry, entry + 4, memo_entry);
+        if (!joins)
+            open_run_here(entry, area);
         f.write_at += length;
     } else if (joins) {
         make_room(1);
@@ -346,7 +357,7 @@ void forms_release() {
     f.write_end = nullptr;
     f.open_run = nullptr;
     f.next_entry = nullptr;
-    f.next_bytes = 0;
+    f.next_place.line = FORM_NO_LINE;
     f.form = nullptr;
     f.recorder.entry = nullptr;
 }

@@ -205,9 +205,10 @@ void form_note_byte(int byte);
 // --- every pass -----------------------------------------------------------------------------
 
 void forms_start_pass();
-// Once a line is read (after memo_follow_line): pass 0 starts its form; the later passes find
-// the form pass 0 kept of the line there, if any.
-void forms_begin_line();
+// Once a line is read: pass 0 starts its form (and follows it for the line memo); the later
+// passes find the form pass 0 kept of the line there, if any, and pass 1 its line memo entry.
+void forms_begin_recording();
+void forms_find_line();
 // Pass 0, after a line is handled: its form is kept or dropped.
 void forms_end_line(bool assembled);
 // Passes 1 and 2, before the next line of a file is read (of file number `file`, at `offset`):
@@ -218,18 +219,24 @@ void forms_end_line(bool assembled);
 // long as no .define, conditional or expansion takes a hand.
 inline std::size_t forms_text_free_line(std::uint8_t file, std::uint64_t offset) {
     const LineForms &f = as.forms;
-    if (f.next_bytes == 0 || as.lines_read != f.next_place.line || file != f.next_place.file ||
+    if (as.lines_read != f.next_place.line || file != f.next_place.file ||
         offset != f.next_place.offset)
+        return 0;
+    // The entry: its length, then its line memo entry, radix and bytes. A long one is never
+    // stepped over.
+    const std::uint8_t *entry = f.next_entry;
+    if (*entry == 0 || *entry == FORM_LONG_LENGTH || entry[3] == 0)
         return 0;
     if (as.recording.active || as.active_defines != 0 || as.skip_depth != 0 ||
         as.expansion_depth != 0)
         return 0;
     // The form stands for the text, or pass 1 skips the statement and the line has no label.
-    if (f.next_form_alone && f.text_free_pass &&
-        (f.next_radix == 0 || f.next_radix == as.default_radix))
-        return f.next_bytes;
-    if (f.next_memo_skip && f.next_area == as.current_area->number)
-        return f.next_bytes;
+    const std::uint8_t radix = entry[2] & static_cast<std::uint8_t>(~FORM_ALONE);
+    if (f.forms_alone && (entry[2] & FORM_ALONE) && entry[4] != FORM_END &&
+        (radix == 0 || radix == as.default_radix))
+        return entry[3];
+    if (f.memo_alone && (entry[1] & MEMO_ENTRY_NO_LABEL) && f.next_area == as.current_area->number)
+        return entry[3];
     return 0;
 }
 

@@ -342,7 +342,7 @@ bool step_over_known_line() {
 } // namespace
 
 bool read_source_line() {
-    if (as.forms.next_bytes != 0 && step_over_known_line()) {
+    if (as.forms.next_place.line == as.lines_read && step_over_known_line()) {
         ++as.lines_read;
         as.line_pos = 0;
         return true;

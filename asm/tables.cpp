@@ -241,10 +241,16 @@ void define_label(Symbol *sym, bool global) {
         sym->flags |= SYM_GLOBAL;
 }
 
+namespace {
+
+// A scope mostly holds a few temporary labels: its own list, which holds all of them, is looked
+// through first, and the index is needed only for a scope with more. Only such a scope's labels
+// are put in the index, all of them from the moment it has more.
+constexpr int LIST_LOOK = 4;
+
+} // namespace
+
 TempSymbol *find_temp_label(std::int32_t number) {
-    // A scope mostly holds a few temporary labels: its own list, which holds all of them, is
-    // looked through first, and the index is needed only for a scope with more.
-    constexpr int LIST_LOOK = 4;
     TempSymbol *t = as.temp_scope->temp_list;
     for (int seen = 0; t && seen < LIST_LOOK; t = t->next, ++seen)
         if (t->number == number)
@@ -261,11 +267,20 @@ void define_temp_label(std::int32_t number) {
         if (as.pass_index == 0)
             t->flags |= SYM_MULTIPLE;
     } else {
+        Symbol *scope = as.temp_scope;
         TempSymbol &n = as.temp_store.emplace_back();
         n.number = number;
-        n.next = as.temp_scope->temp_list;
-        as.temp_scope->temp_list = &n;
-        as.temp_index.emplace(TempKey{as.temp_scope, number}, &n);
+        n.next = scope->temp_list;
+        scope->temp_list = &n;
+        if (scope->temp_count < LIST_LOOK) {
+            ++scope->temp_count;
+        } else if (scope->temp_count == LIST_LOOK) {
+            ++scope->temp_count;
+            for (TempSymbol *listed = &n; listed; listed = listed->next)
+                as.temp_index.emplace(TempKey{scope, listed->number}, listed);
+        } else {
+            as.temp_index.emplace(TempKey{scope, number}, &n);
+        }
         t = &n;
     }
     if (t->flags & SYM_MULTIPLE)

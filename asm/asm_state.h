@@ -458,15 +458,16 @@ struct FormPlace {
 
 // Pass 0: the form of the line being assembled, written into the store while it is read.
 struct FormRecorder {
-    bool on = false;               // the line's labels and statement are written down
-    bool terms = false;            // and the terms and operators of the statement's expressions
-    bool spoiled = false;          // the line took a way a form cannot hold
-    bool statement = false;        // a statement was written down: nothing may follow it
-    bool reads_on = false;         // its reading goes on from where the form says
-    std::uint8_t radix = 0;        // the default radix a number was read in (0: none was)
-    std::uint8_t *entry = nullptr; // the line's entry in the store: its length, then the form
-    std::uint8_t *out = nullptr;   // where the next operation goes
-    std::uint8_t *limit = nullptr; // the last place one may begin
+    bool on = false;                   // the line's labels and statement are written down
+    bool terms = false;                // and the terms and operators of the statement's expressions
+    bool spoiled = false;              // the line took a way a form cannot hold
+    bool statement = false;            // a statement was written down: nothing may follow it
+    bool reads_on = false;             // its reading goes on from where the form says
+    std::uint8_t radix = 0;            // the default radix a number was read in (0: none was)
+    std::uint8_t *entry = nullptr;     // the line's entry in the store: its length, then the form
+    std::uint8_t *out = nullptr;       // where the next operation goes
+    std::uint8_t *limit = nullptr;     // the last place one may begin
+    std::uint8_t *bytes_run = nullptr; // the count of the FORM_BYTES run written last, if last
 };
 
 struct LineForms {

@@ -410,7 +410,7 @@ std::array<Expr, FORM_STACK_MAX + 1> form_stack;
 
 } // namespace
 
-void eval_form_expr(FormReader &form, Expr &e) {
+void eval_form_expr_in_full(FormReader &form, Expr &e) {
     if (!is_form_term(form.peek()))
         return; // no expression here
     // Most expressions are one term: it goes straight into `e`.

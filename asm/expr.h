@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "asm_state.h"
+#include "line_forms.h"
 
 // A relocatable value has a base: an area, or an external symbol.
 inline bool has_base(const Expr &e) {
@@ -17,9 +18,20 @@ void clear_expr(Expr &e);
 // above `limit` (0 reads a whole expression).
 void eval_expr(Expr &e, int limit);
 // The same for the expression a line's form holds at `form` (line_forms.h), which is read past
-// it; `e` is left as it is when the form holds none there.
-struct FormReader;
-void eval_form_expr(FormReader &form, Expr &e);
+// it; `e` is left as it is when the form holds none there. A lone small number, the commonest
+// expression, is taken inline.
+void eval_form_expr_in_full(FormReader &form, Expr &e);
+inline void eval_form_expr(FormReader &form, Expr &e) {
+    const std::uint8_t *at = form.at;
+    if (at[0] == FORM_NUMBER8 && !is_expression_op(at[2])) {
+        e = Expr{};
+        e.mode = 1;
+        e.value = at[1];
+        form.at = at + 2;
+        return;
+    }
+    eval_form_expr_in_full(form, e);
+}
 std::int32_t eval_absolute();
 void require_absolute(Expr &e);
 // The value of each character as a digit of any radix up to 16; 16 for no digit.

@@ -1,5 +1,7 @@
 #include "line_forms.h"
 
+#include <algorithm>
+
 #include "directive_table.h"
 #include "line_memo.h"
 #include "m6809/instruction_table.h"
@@ -20,7 +22,8 @@ bool statement_written() {
 // The kinds whose operands a form holds: data lists and every instruction the encoder reads
 // itself, not .setdp (which reads its operands as a directive does).
 bool kind_has_operand_form(std::uint8_t kind) {
-    return kind == DIR_DATA || (kind >= OP_BRANCH && kind <= OP_INHERENT) || kind == OP_COMPAT;
+    return kind == DIR_DATA || kind == DIR_ASCII || (kind >= OP_BRANCH && kind <= OP_INHERENT) ||
+           kind == OP_COMPAT;
 }
 
 // --- the store ------------------------------------------------------------------------------
@@ -128,7 +131,7 @@ void form_begin_statement(const Mnemonic &m, std::size_t rest) {
     const std::uint16_t index = m.index;
     std::memcpy(p + 1, &index, sizeof index);
     if (kind_has_operand_form(m.kind)) {
-        p[0] = m.kind == DIR_DATA ? FORM_DATA : FORM_MACHINE;
+        p[0] = m.kind == DIR_DATA ? FORM_DATA : m.kind == DIR_ASCII ? FORM_TEXT : FORM_MACHINE;
         r.out = p + 3;
         r.terms = true;
         return;
@@ -144,6 +147,35 @@ void form_begin_statement(const Mnemonic &m, std::size_t rest) {
     r.out = p + 4;
     r.on = false;
     r.reads_on = true;
+}
+
+void form_put_bytes(const std::uint8_t *bytes, std::size_t count) {
+    FormRecorder &r = recorder();
+    while (count > 0) {
+        // A run written last takes more bytes where it has room.
+        std::size_t take = 0;
+        if (r.bytes_run && r.bytes_run + 1 + *r.bytes_run == r.out && *r.bytes_run < 0xFF)
+            take = std::min<std::size_t>(count, 0xFF - *r.bytes_run);
+        if (take == 0) {
+            std::uint8_t *p = form_room();
+            if (!p)
+                return;
+            p[0] = FORM_BYTES;
+            p[1] = 0;
+            r.bytes_run = p + 1;
+            r.out = p + 2;
+            take = std::min<std::size_t>(count, 0xFF);
+        }
+        if (r.out + take > r.limit + 6) {
+            form_spoil();
+            return;
+        }
+        std::memcpy(r.out, bytes, take);
+        r.out += take;
+        *r.bytes_run = static_cast<std::uint8_t>(*r.bytes_run + take);
+        bytes += take;
+        count -= take;
+    }
 }
 
 void form_note_operand(std::uint8_t mode, std::uint16_t postbyte) {
@@ -215,6 +247,7 @@ void forms_begin_recording() {
     r.statement = false;
     r.reads_on = false;
     r.radix = 0;
+    r.bytes_run = nullptr;
     // The entry: its length (one byte, or three for a long form), the line memo entry, the
     // radix, the bytes of the line, then the operations.
     make_room(FORM_BYTES_MAX + 2);

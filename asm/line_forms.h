@@ -58,6 +58,8 @@ enum : std::uint8_t {
     FORM_OPERAND, // after the operand's expression (if any): its mode and postbyte (two bytes)
     FORM_SPAN,    // after a branch target's expression: its first and last read position
     FORM_BYTE,    // a register list or pair, as encoded
+    FORM_TEXT,    // mnemonic index, then the bytes of the text in FORM_BYTES runs
+    FORM_BYTES,   // a count (1 to 255) and as many bytes
 };
 
 inline bool is_form_term(std::uint8_t op) {
@@ -197,6 +199,8 @@ void form_note_temp_label(std::int32_t number);
 // The statement `m`, whose operands begin at `rest`: a data list or an instruction is written
 // down as it is read from here on; any other statement by where its reading goes on.
 void form_begin_statement(const Mnemonic &m, std::size_t rest);
+// Bytes of a text directive (.ascii and its kin), as it emits them.
+void form_put_bytes(const std::uint8_t *bytes, std::size_t count);
 // What an instruction's operand syntax decided, after its expression.
 void form_note_operand(std::uint8_t mode, std::uint16_t postbyte);
 void form_note_span(std::size_t start, std::size_t end);

@@ -92,6 +92,20 @@ void replay_data(const Mnemonic &m, FormReader &form) {
     }
 }
 
+// The bytes of a text directive, written down for the line's form as they go out.
+void emit_text(const std::uint8_t *bytes, std::size_t count) {
+    if (form_recording_terms())
+        form_put_bytes(bytes, count);
+    emit_bytes(bytes, count);
+}
+
+void emit_text_byte(int byte) {
+    const auto b = static_cast<std::uint8_t>(byte);
+    if (form_recording_terms())
+        form_put_bytes(&b, 1);
+    emit_abs(1, byte);
+}
+
 // The characters of .ascii and .asciz go out as one run of bytes, those read before an error too.
 void plain_ascii(int delimiter, bool zero_ended) {
     std::array<std::uint8_t, LINE_BUFFER_SIZE> text; // a character takes at least one of the line
@@ -113,16 +127,16 @@ void plain_ascii(int delimiter, bool zero_ended) {
         if ((c = next_quoted_char(delimiter)) < 0)
             break;
         if (count == text.size()) {
-            emit_bytes(text.data(), count);
+            emit_text(text.data(), count);
             count = 0;
         }
         text[count++] = static_cast<std::uint8_t>(c & 0x7F);
     }
-    emit_bytes(text.data(), count);
+    emit_text(text.data(), count);
     if (c == QUOTE_LINE_END)
         raise_q();
     if (zero_ended)
-        emit_abs(1, 0);
+        emit_text_byte(0);
 }
 
 void ascii_directive(const Mnemonic &m) {
@@ -136,11 +150,22 @@ void ascii_directive(const Mnemonic &m) {
     int held = -1; // .ascis keeps back the last character to mark it
     for (int c; (c = read_quoted_char(delimiter)) != -1;) {
         if (held >= 0)
-            emit_abs(1, held);
+            emit_text_byte(held);
         held = c & 0x7F;
     }
     if (held >= 0)
-        emit_abs(1, held | 0x80);
+        emit_text_byte(held | 0x80);
+}
+
+// The bytes of a text taken from the line's form: emitted in runs, as they were one by one (a
+// byte lands where emit_abs would put it, record by record).
+void replay_text(FormReader &form) {
+    while (form.peek() == FORM_BYTES) {
+        form.byte();
+        const std::size_t count = form.byte();
+        emit_bytes(form.at, count);
+        form.at += count;
+    }
 }
 
 void org_directive() {
@@ -615,6 +640,7 @@ void replay_line(FormReader &form) {
     as.list_mode = LIST_CODE;
     switch (op) {
     case FORM_DATA: replay_data(m, form); break;
+    case FORM_TEXT: replay_text(form); break;
     case FORM_MACHINE:
         assemble_machine(m, &form);
         add_instruction_line_symbols();

@@ -283,6 +283,14 @@ INSTANTIATE_TEST_SUITE_P(
                                "y: .word 2, y\n lda #3\n .endif\nlater: .word later\n"}},
                  LOS,
                  true},
+        MemoCase{
+            "texts of every directive, with escapes, long and across records",
+            {{"prog.asm", " .byte 1, 2, 3, 4, 5, 6, 7, 8, 9, 10\n"
+                          " .ascis /abcdefghijklmnopqrstuvwxyz0123456789/\n"
+                          " .ascii \"a\\tb\\\\c\\x41\"\n .asciz /x/\nl: .ascii /0123456789012345/\n"
+                          " .asciz // ; empty\n .ascis /\\200/\n"}},
+            LOS,
+            true},
         MemoCase{"lines that pass 0 assembles and the later passes record in a definition",
                  {{"prog.asm", " .ifdef later\n .macro m\n .endif\n .byte 1, 2\n lda #3\n"
                                " .endm\nlater: .word later\n .ifdef later\n m\n .endif\n"}},

@@ -332,8 +332,6 @@ void select_value_width(int bytes) {
     as.positive_mask = as.sign_bit - 1;
 }
 
-void clear_expr(Expr &e) { e = Expr{}; }
-
 void require_absolute(Expr &e) {
     if (!is_absolute(e)) {
         drop_base(e);

@@ -13,7 +13,7 @@ inline bool has_base(const Expr &e) {
 }
 inline bool is_absolute(const Expr &e) { return !has_base(e); }
 
-void clear_expr(Expr &e);
+inline void clear_expr(Expr &e) { e = Expr{}; }
 // Reads an expression, stopping before the first binary operator whose priority is not
 // above `limit` (0 reads a whole expression).
 void eval_expr(Expr &e, int limit);

@@ -369,17 +369,6 @@ void forms_end_line(bool assembled) {
     f.open_run->end_line = line + 1;
 }
 
-bool line_form_holds(FormReader &reader) {
-    const LineForms &f = forms();
-    if (as.skip_depth != 0 || !line_text_is_file_text())
-        return false;
-    const std::uint8_t radix = f.form[0] & static_cast<std::uint8_t>(~FORM_ALONE);
-    if (radix != 0 && radix != as.default_radix)
-        return false;
-    reader.at = f.form + 2;
-    return true;
-}
-
 void forms_release() {
     LineForms &f = forms();
     f.chunks.clear();

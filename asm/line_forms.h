@@ -21,6 +21,8 @@
 
 #include "asm_state.h"
 
+bool line_text_unchanged_by_defines(); // line_memo.h
+
 // The operations of a form, each one byte followed by its operands. Values that usually fit in
 // 16 bits come in a 16-bit and a 32-bit operation (the latter the next number). Binary operators
 // are their own character ('+', '-', '*', '/', '%', '&', '|', '^', '<' and '>' for the shifts).
@@ -246,7 +248,16 @@ inline std::size_t forms_text_free_line(std::uint8_t file, std::uint64_t offset)
 
 // Passes 1 and 2, once .define substitution is done: the form the current line may be replayed
 // from, false when it has none or it cannot stand for the line as it reads now.
-bool line_form_holds(FormReader &reader);
-inline bool line_form(FormReader &reader) { return as.forms.form && line_form_holds(reader); }
+inline bool line_form(FormReader &reader) {
+    const std::uint8_t *form = as.forms.form;
+    if (!form || as.skip_depth != 0 || as.line_memo.line_file == 0 ||
+        (as.active_defines != 0 && !line_text_unchanged_by_defines()))
+        return false;
+    const std::uint8_t radix = form[0] & static_cast<std::uint8_t>(~FORM_ALONE);
+    if (radix != 0 && radix != as.default_radix)
+        return false;
+    reader.at = form + 2;
+    return true;
+}
 // Lets go of every form (at the end of the last pass).
 void forms_release();

@@ -11,7 +11,7 @@
 
 namespace {
 
-void emit_opcode(int prefix, int opcode) {
+[[gnu::always_inline]] inline void emit_opcode(int prefix, int opcode) {
     if (prefix)
         emit_abs(1, prefix);
     emit_abs(1, opcode);

@@ -210,6 +210,16 @@ void assemble_source_line(bool substituted) {
     }
 }
 
+// The final part of a line's handling, in the final pass: its reports and its listing.
+void finish_final_line() {
+    if (as.diagnostics_gnu)
+        report_line_diagnostics();
+    else if (as.line_error_count != 0)
+        report_line_errors();
+    if (as.listing_file)
+        list_line();
+}
+
 // A line inside a definition or block is stored, not assembled, and listed as source; the .endm
 // that ends it is assembled. True when the line was assembled.
 bool handle_line() {
@@ -220,15 +230,33 @@ bool handle_line() {
     if (assembled)
         assemble_source_line(substitute_line(trace_substitution));
     end_finished_expansions();
-    if (as.pass_index == 2) {
-        if (as.diagnostics_gnu)
-            report_line_diagnostics();
-        else if (as.line_error_count != 0)
-            report_line_errors();
-        if (as.listing_file)
-            list_line();
-    }
+    if (as.pass_index == 2)
+        finish_final_line();
     return assembled;
+}
+
+// Passes 1 and 2, a line stepped over unread (step_over_known_line): handle_line as it goes for
+// such a line, whose text nothing needs. It is in no definition, no expansion and no false
+// conditional, no .define is active, and either pass 1 skips its statement and it has no label,
+// or its form stands for it.
+void handle_known_line() {
+    as.list_byte_count = 0;
+    as.line_pos = 0;
+    as.cycle_info = CYCLE_NO_COUNT;
+    if (as.line_memo.skip & MEMO_ENTRY_NO_LABEL) {
+        assemble_measured_line();
+    } else {
+        FormReader form;
+        form.at = as.forms.form + 2;
+        try {
+            replay_line(form);
+        } catch (const StatementAbandoned &) {
+            as.line_memo.probe.faults |= PROBE_ABANDONED;
+        }
+    }
+    end_finished_expansions();
+    if (as.pass_index == 2)
+        finish_final_line();
 }
 
 void run_pass(int pass) {
@@ -238,10 +266,15 @@ void run_pass(int pass) {
         // Before the line is read: its reading may already find faults (an expansion's).
         clear_line_errors();
         as.line_memo.errors_before = as.error_count;
-        if (!read_source_line())
-            break;
         // The line memo: pass 0 learns, pass 1 uses what it learnt. The line forms: pass 0
         // writes them down, the later passes read the lines they know from them.
+        if (pass != 0 && step_over_known_line()) {
+            forms_take_line();
+            handle_known_line();
+            continue;
+        }
+        if (!read_next_source_line())
+            break;
         if (pass == 0)
             forms_begin_recording();
         else

@@ -270,6 +270,13 @@ void forms_find_line() {
         expect_next_run(); // not the line pass 0 had here: the rest of the run is lost
         return;
     }
+    forms_take_line();
+}
+
+void forms_take_line() {
+    LineForms &f = forms();
+    LineMemo &m = as.line_memo;
+    const std::uint32_t line = as.lines_read - 1;
     const std::uint8_t *entry = f.next_entry;
     const std::uint8_t *after = entry + entry_length(entry);
     if (const std::uint8_t *payload = payload_of(entry)) {

@@ -215,6 +215,8 @@ void forms_start_pass();
 // passes find the form pass 0 kept of the line there, if any, and pass 1 its line memo entry.
 void forms_begin_recording();
 void forms_find_line();
+// The same for a line known to lie where the next entry's line must (a line stepped over).
+void forms_take_line();
 // Pass 0, after a line is handled: its form is kept or dropped.
 void forms_end_line(bool assembled);
 // Passes 1 and 2, before the next line of a file is read (of file number `file`, at `offset`):

@@ -299,11 +299,8 @@ void start_reading() {
 
 namespace {
 
-// Passes 1 and 2: the next line of the file being read, stepped over unread when the line forms
-// know it and nothing needs its text (forms_text_free_line) and it lies whole in the block. The
-// line buffer is left empty rather than holding the line before it. False when the line is to
-// be read as usual.
-bool step_over_known_line() {
+// The next line of the file being read, stepped over (see step_over_known_line).
+bool step_over_file_line() {
     if (as.expansion_depth != 0)
         return false;
     SourceFile *src;
@@ -326,8 +323,9 @@ bool step_over_known_line() {
     return true;
 }
 
-// The next line of an expansion or a file, read. Kept out of read_source_line, whose stepping
-// over a known line then needs none of the registers this does.
+} // namespace
+
+// Kept apart from step_over_known_line, which then needs none of the registers this does.
 [[gnu::noinline]] bool read_next_source_line() {
     // The lines of an expansion come before the next line of the file it was called from.
     as.line_memo.line_file = 0; // unless a file gives the line
@@ -339,16 +337,15 @@ bool step_over_known_line() {
     return true;
 }
 
-} // namespace
-
-bool read_source_line() {
-    if (as.forms.next_place.line == as.lines_read && step_over_known_line()) {
-        ++as.lines_read;
-        as.line_pos = 0;
-        return true;
-    }
-    return read_next_source_line();
+bool step_over_known_line() {
+    if (as.forms.next_place.line != as.lines_read || !step_over_file_line())
+        return false;
+    ++as.lines_read;
+    as.line_pos = 0;
+    return true;
 }
+
+bool read_source_line() { return step_over_known_line() || read_next_source_line(); }
 
 bool include_stack_full() { return as.include_depth + 1 >= MAX_INCLUDE_DEPTH; }
 

@@ -259,15 +259,18 @@ void forms_begin_recording() {
 void forms_find_line() {
     LineForms &f = forms();
     LineMemo &m = as.line_memo;
-    f.form = nullptr;
-    m.skip = 0;
     const std::uint32_t line = as.lines_read - 1;
-    if (line != f.next_place.line)
+    if (line != f.next_place.line) {
+        f.form = nullptr;
+        m.skip = 0;
         return;
+    }
     const FormPlace &place = f.next_place;
     if (m.line_file != place.file || m.line_start != place.offset ||
         (m.line_file == MEMO_EXPANSION_FILE && m.line_position != place.position)) {
         expect_next_run(); // not the line pass 0 had here: the rest of the run is lost
+        f.form = nullptr;
+        m.skip = 0;
         return;
     }
     forms_take_line();
@@ -279,6 +282,8 @@ void forms_take_line() {
     const std::uint32_t line = as.lines_read - 1;
     const std::uint8_t *entry = f.next_entry;
     const std::uint8_t *after = entry + entry_length(entry);
+    f.form = nullptr;
+    m.skip = 0;
     if (const std::uint8_t *payload = payload_of(entry)) {
         if (f.take_forms && payload[3] != FORM_END)
             f.form = payload + 1;

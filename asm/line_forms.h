@@ -219,21 +219,20 @@ void forms_find_line();
 void forms_take_line();
 // Pass 0, after a line is handled: its form is kept or dropped.
 void forms_end_line(bool assembled);
-// Passes 1 and 2, before the next line of a file is read (of file number `file`, at `offset`):
-// the bytes the line takes in the file when it is a line known again whose text nothing needs,
-// its form standing for it wherever the text would be read; 0 when its text is to be read.
+// Passes 1 and 2, before the next line is read: the bytes the line takes in its file when it is
+// a line known again whose text nothing needs, its form standing for it wherever the text
+// would be read; 0 when its text is to be read. The line must then also lie at next_place.
 // Nothing reads a line's text in these passes but its statements (the listing, the words of
 // --diagnostics=gnu and the bodies of definitions would), and its statements are the form's as
 // long as no .define, conditional or expansion takes a hand.
-inline std::size_t forms_text_free_line(std::uint8_t file, std::uint64_t offset) {
+inline std::size_t forms_text_free_line() {
     const LineForms &f = as.forms;
-    if (as.lines_read != f.next_place.line || file != f.next_place.file ||
-        offset != f.next_place.offset)
+    if (as.lines_read != f.next_place.line)
         return 0;
     // The entry: its length, then its line memo entry, radix and bytes. A long one is never
     // stepped over.
     const std::uint8_t *entry = f.next_entry;
-    if (*entry == 0 || *entry == FORM_LONG_LENGTH || entry[3] == 0)
+    if (static_cast<std::uint8_t>(entry[0] - 1) >= FORM_LONG_LENGTH - 1 || entry[3] == 0)
         return 0;
     if (as.recording.active || as.active_defines != 0 || as.skip_depth != 0 ||
         as.expansion_depth != 0)

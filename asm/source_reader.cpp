@@ -299,20 +299,29 @@ void start_reading() {
 
 namespace {
 
-// The next line of the file being read, stepped over (see step_over_known_line).
-bool step_over_file_line() {
-    if (as.expansion_depth != 0)
-        return false;
-    SourceFile *src;
+// The file lines are read from now (an expansion aside), or none when all input is used up.
+SourceFile *file_being_read() {
     if (as.include_depth >= 0)
-        src = &as.include_stack[static_cast<std::size_t>(as.include_depth)];
-    else if (as.current_source < as.source_count)
-        src = &current_source_file();
-    else
+        return &as.include_stack[static_cast<std::size_t>(as.include_depth)];
+    if (as.current_source < as.source_count)
+        return &current_source_file();
+    return nullptr;
+}
+
+} // namespace
+
+namespace {
+
+// The next line of the file being read, stepped over when it takes `known` bytes there and lies
+// where the line forms expect it (see step_over_known_line).
+bool step_over_file_line(std::size_t known) {
+    SourceFile *src = file_being_read();
+    if (!src)
         return false;
     const std::uint64_t start = src->block_offset + src->read_pos;
-    const std::size_t known = forms_text_free_line(src->memo_file, start);
-    if (known == 0 || known > src->read_end - src->read_pos || !src->file)
+    const FormPlace &place = as.forms.next_place;
+    if (src->memo_file != place.file || start != place.offset ||
+        known > src->read_end - src->read_pos || !src->file)
         return false;
     src->read_pos += known;
     as.line_buffer[0] = '\0';
@@ -338,7 +347,8 @@ bool step_over_file_line() {
 }
 
 bool step_over_known_line() {
-    if (as.forms.next_place.line != as.lines_read || !step_over_file_line())
+    const std::size_t known = forms_text_free_line();
+    if (known == 0 || !step_over_file_line(known))
         return false;
     ++as.lines_read;
     as.line_pos = 0;

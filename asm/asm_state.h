@@ -403,11 +403,6 @@ struct LineMemo {
     std::uint64_t line_end = 0;
     std::uint32_t line_position = 0;
     std::uint32_t line_end_position = 0;
-    // Whether it is the next line of the file the line before it was read from.
-    bool line_follows = false;
-    std::uint8_t previous_file = 0;
-    std::uint64_t previous_end = 0;
-    std::uint32_t previous_end_position = 0;
     std::vector<std::string> file_names; // file number k names file_names[k - 1]
     // Definition number k was opened at definitions[k - 1] (kept from pass 0 to the passes
     // after it).
@@ -482,7 +477,9 @@ struct LineForms {
     std::uint8_t *write_at = nullptr; // pass 0: where the next entry goes, in the last chunk
     std::uint8_t *write_end = nullptr;
     std::vector<FormRun> runs;
-    FormRun *open_run = nullptr; // pass 0: the run that still takes the following lines
+    // Pass 0: the run that still takes the following lines, and where the next one must lie.
+    FormRun *open_run = nullptr;
+    FormPlace open_next;
     // Passes 1 and 2: the entry of the next line of a run that may come, where that line must
     // lie (its line number FORM_NO_LINE when no more run may come), which run follows the one
     // the entry belongs to, where that run ends and the area its line memo entries were learnt

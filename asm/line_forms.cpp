@@ -235,7 +235,6 @@ void forms_start_pass() {
 void forms_begin_recording() {
     LineForms &f = forms();
     const LineMemo &m = as.line_memo;
-    memo_follow_line();
     memo_begin_line();
     FormRecorder &r = f.recorder;
     r.on = f.enabled && m.line_file != 0 && as.line_rest == LINE_REST_NONE;
@@ -353,10 +352,14 @@ void forms_end_line(bool assembled) {
     const bool kept = learnable && r.entry && r.out > r.entry + 4 && !r.spoiled;
     const std::uint32_t line = as.lines_read - 1;
     const auto area = static_cast<std::uint16_t>(as.current_area->number);
-    // A run's line memo entries were all learnt in one area.
+    // A line joins the open run when it is the next line of the place the run's last line was
+    // read from; a run's line memo entries were all learnt in one area.
     FormRun *run = f.open_run;
-    const bool joins =
-        run && m.line_follows && run->end_line == line && (memo_entry == 0 || run->area == area);
+    const FormPlace &next = f.open_next;
+    const bool joins = run && run->end_line == line && m.line_file == next.file &&
+                       m.line_start == next.offset &&
+                       (m.line_file != MEMO_EXPANSION_FILE || m.line_position == next.position) &&
+                       (memo_entry == 0 || run->area == area);
     if (kept) {
         r.entry[2] = static_cast<std::uint8_t>(r.radix | (r.reads_on ? 0 : FORM_ALONE));
         const std::size_t length = finish_entry(r.entry, r.out, memo_entry);
@@ -379,6 +382,7 @@ void forms_end_line(bool assembled) {
         return;
     }
     f.open_run->end_line = line + 1;
+    f.open_next = {line + 1, m.line_end, m.line_end_position, m.line_file};
 }
 
 void forms_release() {

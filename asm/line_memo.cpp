@@ -43,9 +43,6 @@ std::uint8_t memo_file_number(const std::string &name) {
 
 void memo_start_pass() {
     LineMemo &m = memo();
-    m.previous_file = 0;
-    m.previous_end = 0;
-    m.previous_end_position = 0;
     m.skip = 0;
     if (as.pass_index == 0) {
         m.lines_skipped = 0;

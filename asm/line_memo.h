@@ -22,17 +22,6 @@
 std::uint8_t memo_file_number(const std::string &name);
 // Pass start.
 void memo_start_pass();
-// Every pass, once a line is read: whether it is the next line of the place the line before it
-// was read from (line_follows). A file line's place is its bytes alone.
-inline void memo_follow_line() {
-    LineMemo &m = as.line_memo;
-    m.line_follows =
-        m.line_file != 0 && m.line_file == m.previous_file && m.line_start == m.previous_end &&
-        (m.line_file != MEMO_EXPANSION_FILE || m.line_position == m.previous_end_position);
-    m.previous_file = m.line_file;
-    m.previous_end = m.line_end;
-    m.previous_end_position = m.line_end_position;
-}
 // Pass 0, before a line is handled: nothing is learnt of it yet.
 inline void memo_begin_line() { as.line_memo.probe = LineProbe{}; }
 // Pass 0, after a line is handled: the entry its statement gives, 0 unless the line was a data

@@ -103,33 +103,31 @@ void emit_bytes(const std::uint8_t *bytes, std::size_t count) {
     advance_bytes(count);
 }
 
-void emit_rel(int count, const Expr &e, int mode) {
-    if (as.pass_index == 2) {
-        if (is_absolute(e) && !is_direct_page_mode(mode)) {
-            if (as.listing_file)
-                list_absolute_bytes(count, e.value);
-            if (as.object_file)
-                object_absolute(static_cast<std::uint32_t>(e.value), count);
-        } else {
-            int r = mode;
-            if (count == 1) {
-                r |= e.reloc_flags;
-                if ((r & (R_KIND_MASK | R_FORM_MASK)) == R_BYTE_SELECT) {
-                    // One byte selected out of the value: the mode names which one.
-                    r = (r & ~R_SIZE_MASK) | as.msb_select;
-                    list_byte(static_cast<std::uint8_t>(static_cast<std::uint32_t>(e.value) >> 8),
-                              static_cast<std::uint16_t>(r | MARK_RELOCATED | MARK_BYTE1));
-                } else {
-                    list_byte(static_cast<std::uint8_t>(e.value),
-                              static_cast<std::uint16_t>(r | MARK_RELOCATED));
-                }
+void emit_rel_recorded(int count, const Expr &e, int mode) {
+    if (is_absolute(e) && !is_direct_page_mode(mode)) {
+        if (as.listing_file)
+            list_absolute_bytes(count, e.value);
+        if (as.object_file)
+            object_absolute(static_cast<std::uint32_t>(e.value), count);
+    } else {
+        int r = mode;
+        if (count == 1) {
+            r |= e.reloc_flags;
+            if ((r & (R_KIND_MASK | R_FORM_MASK)) == R_BYTE_SELECT) {
+                // One byte selected out of the value: the mode names which one.
+                r = (r & ~R_SIZE_MASK) | as.msb_select;
+                list_byte(static_cast<std::uint8_t>(static_cast<std::uint32_t>(e.value) >> 8),
+                          static_cast<std::uint16_t>(r | MARK_RELOCATED | MARK_BYTE1));
             } else {
-                r |= (count - 1) | e.reloc_flags;
-                list_value_bytes(count, e.value, static_cast<std::uint16_t>(r | MARK_RELOCATED));
+                list_byte(static_cast<std::uint8_t>(e.value),
+                          static_cast<std::uint16_t>(r | MARK_RELOCATED));
             }
-            if (as.object_file)
-                object_relocated(e, r);
+        } else {
+            r |= (count - 1) | e.reloc_flags;
+            list_value_bytes(count, e.value, static_cast<std::uint16_t>(r | MARK_RELOCATED));
         }
+        if (as.object_file)
+            object_relocated(e, r);
     }
     advance_location(count);
 }

@@ -30,7 +30,13 @@ inline void emit_abs(int count, std::int32_t value) {
 // `count` bytes, as emit_abs(1, byte) for each in turn.
 void emit_bytes(const std::uint8_t *bytes, std::size_t count);
 // A value that may need relocation, with its relocation mode (R_NORMAL, R_PAGE or R_PCR).
-void emit_rel(int count, const Expr &e, int mode);
+void emit_rel_recorded(int count, const Expr &e, int mode);
+inline void emit_rel(int count, const Expr &e, int mode) {
+    if (as.pass_index == 2)
+        emit_rel_recorded(count, e, mode);
+    else
+        advance_location(count);
+}
 // The page record of .setdp (final pass, object file open); emits no bytes.
 void emit_page_record(const Area &area, const Expr &e, int mode);
 // Appends a listed byte with its marker word (at most 128 per line).

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "errors.h"
+#include "line_forms.h"
 
 std::uint32_t expanded_lines_limit = MAX_EXPANDED_LINES;
 
@@ -160,11 +161,29 @@ void place_for_memo(Expansion &e) {
     m.line_end_position = e.memo_lines;
 }
 
-// Puts the next line of the expansion into the line buffer, cut at 255 characters.
-void deliver_line(Expansion &e) {
+// Whether the next line of `e` lies where the line forms expect their next line.
+bool next_line_expected(const Expansion &e) {
+    const FormPlace &place = as.forms.next_place;
+    return e.memo_site != 0 && place.file == MEMO_EXPANSION_FILE && place.offset == e.memo_site &&
+           place.position == e.memo_lines;
+}
+
+// Passes 1 and 2: whether the next line of `e` is a line known again whose text nothing needs,
+// its form standing for it wherever the text would be read (forms_text_free_line).
+bool text_free_next_line(const Expansion &e) {
+    return next_line_expected(e) && forms_text_free_line() != 0;
+}
+
+// Puts the next line of the expansion into the line buffer, cut at 255 characters; with
+// `text_free`, a line whose text nothing needs (text_free_next_line), only its place.
+void deliver_line(Expansion &e, bool text_free) {
     const BodyLine &line = e.macro->body[e.next_line++];
     std::size_t length;
-    if (e.longest_arg <= line.fits_arguments_up_to) {
+    if (text_free) {
+        // Left empty rather than holding the line before it.
+        as.line_buffer[0] = '\0';
+        length = 0;
+    } else if (e.longest_arg <= line.fits_arguments_up_to) {
         length = build_fitting_line(line, e);
     } else {
         bool whole;
@@ -242,10 +261,18 @@ bool take_expanded_line() {
             retire_innermost();
             continue;
         }
-        deliver_line(e);
+        deliver_line(e, as.pass_index != 0 && text_free_next_line(e));
         return true;
     }
     return false;
+}
+
+bool step_over_expanded_line() {
+    Expansion &e = innermost();
+    if (e.include_depth != as.include_depth || used_up(e) || !next_line_expected(e))
+        return false;
+    deliver_line(e, true);
+    return true;
 }
 
 void retire_finished_expansions() {

@@ -29,6 +29,10 @@ void start_expansion();
 // expansions that are used up on the way. False when the next line comes from a file: no
 // expansion is open, or an include file opened inside one is being read.
 bool take_expanded_line();
+// Passes 1 and 2, with an expansion open, once forms_text_free_line has found that nothing needs
+// the text of the line the line forms expect next: the expansion's next line, taken without its
+// text, when it is that line; false when it is to be taken as take_expanded_line takes it.
+bool step_over_expanded_line();
 
 // After each line: ends the expansions (or repetitions) whose last line it was, or that .mexit
 // left. An expansion that ends with a conditional open closes it, with error i on this line.

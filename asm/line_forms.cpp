@@ -73,11 +73,12 @@ const std::uint8_t *payload_of(const std::uint8_t *at) {
     return *at != 0 ? at + 1 : nullptr;
 }
 
-// The bytes of the file the current line takes: a file line of at most 255 bytes, else 0.
+// The bytes of the file the current line takes: a file line of at most 255 bytes, else 0. A
+// line of an expansion takes none, and gets 1: it may be taken without its text all the same.
 std::size_t line_bytes() {
     const LineMemo &m = as.line_memo;
     if (m.line_file == MEMO_EXPANSION_FILE)
-        return 0;
+        return 1;
     const std::uint64_t bytes = m.line_end - m.line_start;
     return bytes <= 0xFF ? static_cast<std::size_t>(bytes) : 0;
 }

@@ -234,8 +234,7 @@ inline std::size_t forms_text_free_line() {
     const std::uint8_t *entry = f.next_entry;
     if (static_cast<std::uint8_t>(entry[0] - 1) >= FORM_LONG_LENGTH - 1 || entry[3] == 0)
         return 0;
-    if (as.recording.active || as.active_defines != 0 || as.skip_depth != 0 ||
-        as.expansion_depth != 0)
+    if (as.recording.active || as.active_defines != 0 || as.skip_depth != 0)
         return 0;
     // The form stands for the text, or pass 1 skips the statement and the line has no label.
     const std::uint8_t radix = entry[2] & static_cast<std::uint8_t>(~FORM_ALONE);

@@ -348,7 +348,9 @@ bool step_over_file_line(std::size_t known) {
 
 bool step_over_known_line() {
     const std::size_t known = forms_text_free_line();
-    if (known == 0 || !step_over_file_line(known))
+    if (known == 0)
+        return false;
+    if (as.expansion_depth != 0 ? !step_over_expanded_line() : !step_over_file_line(known))
         return false;
     ++as.lines_read;
     as.line_pos = 0;

@@ -25,10 +25,11 @@ void start_reading();
 // else the current source file, into the line buffer and its raw copy, and sets the read
 // position to its start. False when all input is used up.
 bool read_source_line();
-// The same in two steps: passes 1 and 2 step over the next line of the file being read, unread,
-// when the line forms know it and nothing needs its text (forms_text_free_line) and it lies
-// whole in the block; the line buffer is then left empty rather than holding the line before
-// it. Otherwise the line is read as read_source_line reads it.
+// The same in two steps: passes 1 and 2 step over the next line, unread, when the line forms
+// know it and nothing needs its text (forms_text_free_line): the next line of an open expansion,
+// or else of the file being read when it lies whole in the block. The line buffer is then left
+// empty rather than holding the line before it. Otherwise the line is read as
+// read_source_line reads it.
 bool step_over_known_line();
 bool read_next_source_line();
 

@@ -111,20 +111,23 @@ void emit_rel_recorded(int count, const Expr &e, int mode) {
             object_absolute(static_cast<std::uint32_t>(e.value), count);
     } else {
         int r = mode;
+        const bool listed = static_cast<bool>(as.listing_file);
         if (count == 1) {
             r |= e.reloc_flags;
             if ((r & (R_KIND_MASK | R_FORM_MASK)) == R_BYTE_SELECT) {
                 // One byte selected out of the value: the mode names which one.
                 r = (r & ~R_SIZE_MASK) | as.msb_select;
-                list_byte(static_cast<std::uint8_t>(static_cast<std::uint32_t>(e.value) >> 8),
-                          static_cast<std::uint16_t>(r | MARK_RELOCATED | MARK_BYTE1));
-            } else {
+                if (listed)
+                    list_byte(static_cast<std::uint8_t>(static_cast<std::uint32_t>(e.value) >> 8),
+                              static_cast<std::uint16_t>(r | MARK_RELOCATED | MARK_BYTE1));
+            } else if (listed) {
                 list_byte(static_cast<std::uint8_t>(e.value),
                           static_cast<std::uint16_t>(r | MARK_RELOCATED));
             }
         } else {
             r |= (count - 1) | e.reloc_flags;
-            list_value_bytes(count, e.value, static_cast<std::uint16_t>(r | MARK_RELOCATED));
+            if (listed)
+                list_value_bytes(count, e.value, static_cast<std::uint16_t>(r | MARK_RELOCATED));
         }
         if (as.object_file)
             object_relocated(e, r);

@@ -183,9 +183,32 @@ template <unsigned RADIX> inline char *put_byte_digits(char *at, std::uint8_t b)
     }
 }
 
+// " XX" for every byte value, in four bytes: a byte after a blank costs one load and one store
+// (the fourth byte is overwritten by the next, or lies past the line).
+struct BlankHexTriples {
+    char chars[256][4];
+};
+constexpr BlankHexTriples make_blank_hex_triples() {
+    BlankHexTriples triples{};
+    for (int b = 0; b < 256; ++b) {
+        triples.chars[b][0] = ' ';
+        triples.chars[b][1] = HEX_PAIRS.digits[b][0];
+        triples.chars[b][2] = HEX_PAIRS.digits[b][1];
+        triples.chars[b][3] = ' ';
+    }
+    return triples;
+}
+inline constexpr BlankHexTriples BLANK_HEX_TRIPLES = make_blank_hex_triples();
+
+// `at` has room for one character more than the bytes take.
 template <unsigned RADIX>
 inline void put_bytes_in(char *at, const std::uint8_t *bytes, const char *leads, int count) {
     if (!leads) {
+        if constexpr (RADIX == 16) {
+            for (int i = 0; i < count; ++i, at += 3)
+                std::memcpy(at, BLANK_HEX_TRIPLES.chars[bytes[i]], 4);
+            return;
+        }
         for (int i = 0; i < count; ++i) {
             *at++ = ' ';
             at = put_byte_digits<RADIX>(at, bytes[i]);
@@ -207,7 +230,7 @@ inline void put_bytes(TextLine &out, const std::uint8_t *bytes, const char *lead
     if (count <= 0)
         return;
     const std::size_t width = radix == 16 ? 3 : 4;
-    char *at = out.room(width * static_cast<std::size_t>(count));
+    char *at = out.room(width * static_cast<std::size_t>(count) + 1);
     if (!at)
         return;
     switch (radix) {

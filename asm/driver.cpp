@@ -269,7 +269,7 @@ void run_pass(int pass) {
         // The line memo: pass 0 learns, pass 1 uses what it learnt. The line forms: pass 0
         // writes them down, the later passes read the lines they know from them.
         if (pass != 0 && step_over_known_line()) {
-            forms_take_line();
+            forms_take_stepped_line();
             handle_known_line();
             continue;
         }

@@ -279,7 +279,6 @@ void forms_find_line() {
 void forms_take_line() {
     LineForms &f = forms();
     LineMemo &m = as.line_memo;
-    const std::uint32_t line = as.lines_read - 1;
     const std::uint8_t *entry = f.next_entry;
     const std::uint8_t *after = entry + entry_length(entry);
     f.form = nullptr;
@@ -290,6 +289,13 @@ void forms_take_line() {
         if (f.take_memo && f.next_area == as.current_area->number)
             m.skip = payload[0];
     }
+    forms_expect_after(after);
+}
+
+void forms_expect_after(const std::uint8_t *after) {
+    LineForms &f = forms();
+    const LineMemo &m = as.line_memo;
+    const std::uint32_t line = as.lines_read - 1;
     if (line + 1 >= f.run_end) {
         expect_next_run();
         return;

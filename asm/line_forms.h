@@ -215,8 +215,19 @@ void forms_start_pass();
 // passes find the form pass 0 kept of the line there, if any, and pass 1 its line memo entry.
 void forms_begin_recording();
 void forms_find_line();
-// The same for a line known to lie where the next entry's line must (a line stepped over).
+// The same for a line known to lie where the next entry's line must.
 void forms_take_line();
+// After the current line, whose entry ends at `after`: the entry of the next line to come.
+void forms_expect_after(const std::uint8_t *after);
+// forms_take_line for a line stepped over, whose entry forms_text_free_line found short.
+inline void forms_take_stepped_line() {
+    LineForms &f = as.forms;
+    LineMemo &m = as.line_memo;
+    const std::uint8_t *payload = f.next_entry + 1;
+    f.form = f.take_forms && payload[3] != FORM_END ? payload + 1 : nullptr;
+    m.skip = f.take_memo && f.next_area == as.current_area->number ? payload[0] : 0;
+    forms_expect_after(payload + f.next_entry[0]);
+}
 // Pass 0, after a line is handled: its form is kept or dropped.
 void forms_end_line(bool assembled);
 // Passes 1 and 2, before the next line is read: the bytes the line takes in its file when it is

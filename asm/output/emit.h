@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "asm_state.h"
+#include "output/object_writer.h"
 
 // Advances the location counter by `count` bytes and marks the current area as used. Byte-
 // addressed areas are the rule: no division for them (it was a hot spot).
@@ -22,10 +23,15 @@ inline void advance_location(int count) {
 // records the bytes; the passes before it only count them.
 void emit_abs_recorded(int count, std::int32_t value);
 inline void emit_abs(int count, std::int32_t value) {
-    if (as.pass_index == 2)
-        emit_abs_recorded(count, value);
-    else
+    if (as.pass_index != 2) {
         advance_location(count);
+    } else if (!as.listing_file && as.object_file) {
+        // The final pass without a listing: the bytes go to the object file only.
+        object_absolute(static_cast<std::uint32_t>(value), count);
+        advance_location(count);
+    } else {
+        emit_abs_recorded(count, value);
+    }
 }
 // `count` bytes, as emit_abs(1, byte) for each in turn.
 void emit_bytes(const std::uint8_t *bytes, std::size_t count);
@@ -36,8 +42,7 @@ inline void emit_rel(int count, const Expr &e, int mode) {
         emit_rel_recorded(count, e, mode);
     else
         advance_location(count);
-}
-// The page record of .setdp (final pass, object file open); emits no bytes.
+} // The page record of .setdp (final pass, object file open); emits no bytes.
 void emit_page_record(const Area &area, const Expr &e, int mode);
 // Appends a listed byte with its marker word (at most 128 per line).
 void list_byte(std::uint8_t byte, std::uint16_t marker);

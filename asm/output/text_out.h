@@ -79,6 +79,20 @@ constexpr DecimalPairs make_decimal_pairs() {
 }
 inline constexpr DecimalPairs DECIMAL_PAIRS = make_decimal_pairs();
 
+// The two hexadecimal digits of every byte value, so that a byte costs one copy.
+struct HexPairs {
+    char digits[256][2];
+};
+constexpr HexPairs make_hex_pairs() {
+    HexPairs pairs{};
+    for (int b = 0; b < 256; ++b) {
+        pairs.digits[b][0] = "0123456789ABCDEF"[b >> 4];
+        pairs.digits[b][1] = "0123456789ABCDEF"[b & 15];
+    }
+    return pairs;
+}
+inline constexpr HexPairs HEX_PAIRS = make_hex_pairs();
+
 // Digits of `value` in radix 16 (upper case), 8 or 10, at least `width` of them with `fill`
 // in front: "%0*lX", "%0*lo", "%0*lu" with fill '0'; "%*lX" and the like with fill ' '.
 // The radix is a template argument so that no digit costs a division by a variable.
@@ -95,6 +109,14 @@ inline void put_digits(TextLine &out, std::uint64_t value, int width, char fill)
                 for (; rest >= 100 && i >= 3; rest /= 100) {
                     i -= 2;
                     std::memcpy(at + i, DECIMAL_PAIRS.digits[rest % 100], 2);
+                }
+            } else if constexpr (RADIX == 16) {
+                // A 16-bit address or value zero-filled to four digits: two pairs.
+                if (columns == 4 && rest <= 0xFFFF && fill == '0') {
+                    std::memcpy(at, HEX_PAIRS.digits[rest >> 8], 2);
+                    std::memcpy(at + 2, HEX_PAIRS.digits[rest & 0xFF], 2);
+                    out.length += columns;
+                    return;
                 }
             }
             do {
@@ -150,20 +172,6 @@ inline void put_signed(TextLine &out, std::int64_t value, int width) {
     while (n > 0)
         out.put(digits[--n]);
 }
-
-// The two hexadecimal digits of every byte value, so that a byte costs one copy.
-struct HexPairs {
-    char digits[256][2];
-};
-constexpr HexPairs make_hex_pairs() {
-    HexPairs pairs{};
-    for (int b = 0; b < 256; ++b) {
-        pairs.digits[b][0] = "0123456789ABCDEF"[b >> 4];
-        pairs.digits[b][1] = "0123456789ABCDEF"[b & 15];
-    }
-    return pairs;
-}
-inline constexpr HexPairs HEX_PAIRS = make_hex_pairs();
 
 // The digits of one byte at `at`: "%02X", "%03o" or "%03u". Returns the end.
 template <unsigned RADIX> inline char *put_byte_digits(char *at, std::uint8_t b) {

@@ -495,6 +495,7 @@ struct LineForms {
     bool take_memo = false;
     bool forms_alone = false;
     bool memo_alone = false;
+    bool list_stepped = false;          // the final pass lists the lines it steps over
     const std::uint8_t *form = nullptr; // the current line's form, when it has one
     FormRecorder recorder;
     std::uint32_t lines_replayed = 0; // in passes 1 and 2 (tests look at it)
@@ -559,9 +560,13 @@ struct AsmState {
     std::size_t line_pos = 0; // read position in line_buffer
     std::uint8_t line_rest = LINE_REST_NONE;
     const char *listed_text = nullptr; // raw_line, or line_buffer with -b
-    bool line_expanded = false;        // the line comes from an expansion (listed with +)
-    LineOrigin line_origin;            // of a line of an expansion
-    bool line_symbol_done = false;     // -j/-y: the line symbol of this source line is made
+    // A line stepped over in the final pass (line_forms.h) is listed from where it lies in the
+    // block read (`stepped_length` characters); null for a line read into the line buffer.
+    const char *stepped_text = nullptr;
+    std::size_t stepped_length = 0;
+    bool line_expanded = false;    // the line comes from an expansion (listed with +)
+    LineOrigin line_origin;        // of a line of an expansion
+    bool line_symbol_done = false; // -j/-y: the line symbol of this source line is made
 
     // Values (16-bit here).
     int value_bytes = 2;

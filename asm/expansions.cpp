@@ -169,9 +169,11 @@ bool next_line_expected(const Expansion &e) {
 }
 
 // Passes 1 and 2: whether the next line of `e` is a line known again whose text nothing needs,
-// its form standing for it wherever the text would be read (forms_text_free_line).
+// its form standing for it wherever the text would be read (forms_text_free_line). The listing
+// of the final pass shows an expanded line's text, which is only there once joined.
 bool text_free_next_line(const Expansion &e) {
-    return next_line_expected(e) && forms_text_free_line() != 0;
+    return next_line_expected(e) && !(as.pass_index == 2 && as.listing_file) &&
+           forms_text_free_line() != 0;
 }
 
 // Puts the next line of the expansion into the line buffer, cut at 255 characters; with
@@ -269,7 +271,8 @@ bool take_expanded_line() {
 
 bool step_over_expanded_line() {
     Expansion &e = innermost();
-    if (e.include_depth != as.include_depth || used_up(e) || !next_line_expected(e))
+    if (e.include_depth != as.include_depth || used_up(e) || !next_line_expected(e) ||
+        (as.pass_index == 2 && as.listing_file))
         return false;
     deliver_line(e, true);
     return true;

@@ -226,9 +226,10 @@ void forms_start_pass() {
     const bool memo = as.line_memo.enabled && as.pass_index == 1;
     f.take_forms = f.enabled;
     f.take_memo = memo;
-    f.forms_alone = f.enabled && (as.pass_index == 1 ||
-                                  (as.pass_index == 2 && !as.listing_file && !as.diagnostics_gnu));
+    f.forms_alone =
+        f.enabled && (as.pass_index == 1 || (as.pass_index == 2 && !as.diagnostics_gnu));
     f.memo_alone = memo;
+    f.list_stepped = as.pass_index == 2 && as.listing_file;
     f.next_run = 0;
     expect_next_run();
 }

@@ -233,9 +233,10 @@ void forms_end_line(bool assembled);
 // Passes 1 and 2, before the next line is read: the bytes the line takes in its file when it is
 // a line known again whose text nothing needs, its form standing for it wherever the text
 // would be read; 0 when its text is to be read. The line must then also lie at next_place.
-// Nothing reads a line's text in these passes but its statements (the listing, the words of
+// Nothing reads a line's text in these passes but its statements and the listing (the words of
 // --diagnostics=gnu and the bodies of definitions would), and its statements are the form's as
-// long as no .define, conditional or expansion takes a hand.
+// long as no .define, conditional or expansion takes a hand. The listing takes a file line's text
+// from where it lies in the block read.
 inline std::size_t forms_text_free_line() {
     const LineForms &f = as.forms;
     if (as.lines_read != f.next_place.line)

@@ -312,8 +312,37 @@ SourceFile *file_being_read() {
 
 namespace {
 
-// The next line of the file being read, stepped over when it takes `known` bytes there and lies
-// where the line forms expect it (see step_over_known_line).
+// The line of `src` at `start`, `known` bytes, taken as read, and counted.
+void commit_stepped_line(SourceFile &src, std::uint64_t start, std::size_t known) {
+    src.read_pos += known;
+    as.line_buffer[0] = '\0';
+    note_line_read(src, start, LINE_REST_NONE);
+    as.line_expanded = false;
+    as.line_origin.macro = nullptr;
+    as.line_symbol_done = false;
+    ++as.lines_read;
+    as.line_pos = 0;
+}
+
+// The final pass with a listing: the text of the line about to be stepped over is listed from
+// the block as the reader would have taken it: without its newline, up to a NUL. A block with a
+// CR is read as usual (the reader drops them).
+[[gnu::noinline]] bool step_over_listed_line(SourceFile &src, std::uint64_t start,
+                                             std::size_t known) {
+    if (src.block_has_cr)
+        return false;
+    const char *text = src.read_buffer.data() + src.read_pos;
+    const std::size_t length = text[known - 1] == '\n' ? known - 1 : known;
+    const void *nul = std::memchr(text, '\0', length);
+    as.stepped_text = text;
+    as.stepped_length =
+        nul ? static_cast<std::size_t>(static_cast<const char *>(nul) - text) : length;
+    commit_stepped_line(src, start, known);
+    return true;
+}
+
+// The next line of the file being read, stepped over and counted when it takes `known` bytes
+// there and lies where the line forms expect it (see step_over_known_line).
 bool step_over_file_line(std::size_t known) {
     SourceFile *src = file_being_read();
     if (!src)
@@ -323,12 +352,9 @@ bool step_over_file_line(std::size_t known) {
     if (src->memo_file != place.file || start != place.offset ||
         known > src->read_end - src->read_pos || !src->file)
         return false;
-    src->read_pos += known;
-    as.line_buffer[0] = '\0';
-    note_line_read(*src, start, LINE_REST_NONE);
-    as.line_expanded = false;
-    as.line_origin.macro = nullptr;
-    as.line_symbol_done = false;
+    if (as.forms.list_stepped)
+        return step_over_listed_line(*src, start, known);
+    commit_stepped_line(*src, start, known);
     return true;
 }
 
@@ -336,6 +362,7 @@ bool step_over_file_line(std::size_t known) {
 
 // Kept apart from step_over_known_line, which then needs none of the registers this does.
 [[gnu::noinline]] bool read_next_source_line() {
+    as.stepped_text = nullptr;
     // The lines of an expansion come before the next line of the file it was called from.
     as.line_memo.line_file = 0; // unless a file gives the line
     const bool expanded = as.expansion_depth > 0 && take_expanded_line();
@@ -350,7 +377,9 @@ bool step_over_known_line() {
     const std::size_t known = forms_text_free_line();
     if (known == 0)
         return false;
-    if (as.expansion_depth != 0 ? !step_over_expanded_line() : !step_over_file_line(known))
+    if (as.expansion_depth == 0)
+        return step_over_file_line(known);
+    if (!step_over_expanded_line())
         return false;
     ++as.lines_read;
     as.line_pos = 0;

@@ -92,18 +92,18 @@ char mode_letter(std::uint16_t word) {
 // The line number in its columns ("%5u"), a blank (a + for a line of an expansion, which
 // shows the line number of its call) and the text of the line.
 [[gnu::always_inline]] inline void put_number_and_text(TextLine &line, const ListingLayout &l,
-                                                       unsigned number, const char *text) {
+                                                       unsigned number, std::string_view text) {
     pad_to(line, l.number_first);
     text_out::put_digits<10>(line, number, 5, ' ');
     line.put(as.line_expanded ? EXPANSION_MARK : ' ');
-    line.put(text);
+    line.put(text.data(), text.size());
     line.put('\n');
 }
 
 // The bytes of a LIST_CODE line: the first line holds one slot less when a cycle count is shown,
 // so that the line number keeps its columns; the rest follow on continuation lines.
 void write_code_bytes(OutputFile &f, TextLine &line, const ListingLayout &l, unsigned number,
-                      const char *text) {
+                      std::string_view text) {
     const unsigned radix = listing_radix();
     const int count = std::clamp(as.list_byte_count, 0, static_cast<int>(LIST_BYTES_MAX));
     const bool cycles = as.opt_cycles != 0 && (as.cycle_info & CYCLE_NO_COUNT) == 0;
@@ -406,7 +406,9 @@ void list_line() {
     line.put(letters > 1 ? as.line_errors[1] : ' ');
 
     const ListingLayout &l = layout();
-    const char *text = as.listed_text ? as.listed_text : "";
+    const std::string_view text = as.stepped_text
+                                      ? std::string_view(as.stepped_text, as.stepped_length)
+                                      : std::string_view(as.listed_text ? as.listed_text : "");
     if (as.list_mode == LIST_SOURCE) {
         put_number_and_text(line, l, number, text);
         finish_line(f, line);

@@ -239,6 +239,14 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  false}));
 
+// A NUL inside a line, bytes above 127, and a last line without its newline (the first line of
+// a file is never stepped over: nothing of the file is read yet).
+const std::string NUL_AND_HIGH_BYTES = [] {
+    const char text[] =
+        " nop\n .byte 1 ; a NUL:\0 then more\n lda #2 ; \xE9t\xE9\nlab: .word lab\n nop";
+    return std::string(text, sizeof text - 1);
+}();
+
 // Programs whose lines' forms hold every kind of term, operator and operand, and lines whose
 // reading a form must not stand for in a later pass.
 const std::string EXPRESSIONS =
@@ -291,6 +299,14 @@ INSTANTIATE_TEST_SUITE_P(
                           " .asciz // ; empty\n .ascis /\\200/\n"}},
             LOS,
             true},
+        MemoCase{"listed lines with a NUL, bytes above 127 and no newline at the end",
+                 {{"prog.asm", NUL_AND_HIGH_BYTES}},
+                 LOS,
+                 true},
+        MemoCase{"lines ended by CR LF",
+                 {{"prog.asm", " .byte 1\r\nlab: .word lab\r\n lda #2 ; c\r\n nop\r\n"}},
+                 LOS,
+                 true},
         MemoCase{"lines that pass 0 assembles and the later passes record in a definition",
                  {{"prog.asm", " .ifdef later\n .macro m\n .endif\n .byte 1, 2\n lda #3\n"
                                " .endm\nlater: .word later\n .ifdef later\n m\n .endif\n"}},

@@ -393,12 +393,56 @@ void list_define_trace(const char *line_before) {
     finish_line(f, line);
 }
 
+namespace {
+
+// The commonest listed line, as write_code_bytes writes it: an instruction or data line whose
+// bytes fit the first line, in hexadecimal with 16-bit addresses, without cycle counts or
+// relocation markers. The line starts as blanks up to its line number, and the letters, the
+// address and the bytes are stored at their columns. False for any other line.
+bool list_short_code_line(OutputFile &f, unsigned number, std::string_view text) {
+    constexpr ListingLayout L = LISTING_LAYOUTS[0][0];
+    static_assert(L.address_digits() == 4 && L.number_first - 1 <= TextLine::BLANKS.size() &&
+                  L.byte_digit_column(L.bytes_per_line) <= L.number_first);
+    const int count = as.list_byte_count;
+    if (as.list_mode != LIST_CODE || radix_index() != 0 || !narrow_values() ||
+        as.opt_flag_reloc != 0 || count > L.bytes_per_line ||
+        (as.opt_cycles != 0 && (as.cycle_info & CYCLE_NO_COUNT) == 0))
+        return false;
+    TextLine line = start_line(f);
+    char *at = line.chars;
+    std::memcpy(at, TextLine::BLANKS.data(), TextLine::BLANKS.size());
+    const int letters = std::clamp(as.line_error_count, 0, 2);
+    at[0] = letters > 0 ? as.line_errors[0] : ' ';
+    at[1] = letters > 1 ? as.line_errors[1] : ' ';
+    const auto v = static_cast<unsigned>(masked_value(as.list_value));
+    std::memcpy(at + L.address_first - 1, text_out::HEX_PAIRS.digits[v >> 8], 2);
+    std::memcpy(at + L.address_first + 1, text_out::HEX_PAIRS.digits[v & 0xFF], 2);
+    // Each byte after its blank marker; the fourth character stored is the next blank.
+    char *slot = at + L.marker_column() - 1;
+    for (int i = 0; i < count; ++i, slot += L.slot_stride)
+        std::memcpy(slot, text_out::BLANK_HEX_TRIPLES.chars[as.list_bytes[i]], 4);
+    line.length = static_cast<std::size_t>(L.number_first - 1);
+    text_out::put_digits<10>(line, number, 5, ' ');
+    line.put(as.line_expanded ? EXPANSION_MARK : ' ');
+    line.put(text.data(), text.size());
+    line.put('\n');
+    finish_line(f, line);
+    return true;
+}
+
+} // namespace
+
 void list_line() {
     OutputFile &f = as.listing_file;
     if (!f || as.list_mode == LIST_NONE || (as.nlist_depth != 0 && as.opt_ignore_nlist == 0))
         return;
     const unsigned number = listed_line_number() & 0xFFFF;
     page_check(f, as.opt_paginate);
+    const std::string_view text = as.stepped_text
+                                      ? std::string_view(as.stepped_text, as.stepped_length)
+                                      : std::string_view(as.listed_text ? as.listed_text : "");
+    if (list_short_code_line(f, number, text))
+        return;
 
     TextLine line = start_line(f);
     const int letters = std::clamp(as.line_error_count, 0, 2);
@@ -406,9 +450,6 @@ void list_line() {
     line.put(letters > 1 ? as.line_errors[1] : ' ');
 
     const ListingLayout &l = layout();
-    const std::string_view text = as.stepped_text
-                                      ? std::string_view(as.stepped_text, as.stepped_length)
-                                      : std::string_view(as.listed_text ? as.listed_text : "");
     if (as.list_mode == LIST_SOURCE) {
         put_number_and_text(line, l, number, text);
         finish_line(f, line);

@@ -395,19 +395,19 @@ void list_define_trace(const char *line_before) {
 
 namespace {
 
-// The commonest listed line, as write_code_bytes writes it: an instruction or data line whose
-// bytes fit the first line, in hexadecimal with 16-bit addresses, without cycle counts or
-// relocation markers. The line starts as blanks up to its line number, and the letters, the
-// address and the bytes are stored at their columns. False for any other line.
+// The commonest listed lines, as write_code_bytes writes them: an instruction or data line in
+// hexadecimal with 16-bit addresses, without cycle counts or relocation markers. A line starts
+// as blanks up to its line number, and the letters, the address and the bytes are stored at
+// their columns. False for any other line.
 bool list_short_code_line(OutputFile &f, unsigned number, std::string_view text) {
     constexpr ListingLayout L = LISTING_LAYOUTS[0][0];
     static_assert(L.address_digits() == 4 && L.number_first - 1 <= TextLine::BLANKS.size() &&
                   L.byte_digit_column(L.bytes_per_line) <= L.number_first);
-    const int count = as.list_byte_count;
     if (as.list_mode != LIST_CODE || radix_index() != 0 || !narrow_values() ||
-        as.opt_flag_reloc != 0 || count > L.bytes_per_line ||
-        (as.opt_cycles != 0 && (as.cycle_info & CYCLE_NO_COUNT) == 0))
+        as.opt_flag_reloc != 0 || (as.opt_cycles != 0 && (as.cycle_info & CYCLE_NO_COUNT) == 0))
         return false;
+    const int all = std::clamp(as.list_byte_count, 0, static_cast<int>(LIST_BYTES_MAX));
+    const int count = std::min(all, L.bytes_per_line);
     TextLine line = start_line(f);
     char *at = line.chars;
     std::memcpy(at, TextLine::BLANKS.data(), TextLine::BLANKS.size());
@@ -427,6 +427,19 @@ bool list_short_code_line(OutputFile &f, unsigned number, std::string_view text)
     line.put(text.data(), text.size());
     line.put('\n');
     finish_line(f, line);
+    // The rest of the bytes on continuation lines, from the marker column of the first slot.
+    for (int next = count; next < all; next += L.bytes_per_line) {
+        page_check(f, 0);
+        TextLine more = start_line(f);
+        std::memcpy(more.chars, TextLine::BLANKS.data(), TextLine::BLANKS.size());
+        const int end = std::min(all, next + L.bytes_per_line);
+        char *to = more.chars + L.marker_column() - 1;
+        for (int i = next; i < end; ++i, to += L.slot_stride)
+            std::memcpy(to, text_out::BLANK_HEX_TRIPLES.chars[as.list_bytes[i]], 4);
+        *to = '\n';
+        more.length = static_cast<std::size_t>(to + 1 - more.chars);
+        finish_line(f, more);
+    }
     return true;
 }
 

@@ -470,9 +470,10 @@ struct LineForms {
     // Each line of a run has an entry: its length (0: nothing is known of the line), its line
     // memo entry, the default radix its numbers were read in (with FORM_ALONE when its form
     // stands for its text wherever the text would be read), the bytes it takes in its file (0:
-    // not known), and its form (none: FORM_END at once). An entry of
-    // length FORM_CHUNK_NEXT says the run goes on at the start of the next chunk. Chunks are
-    // never moved: runs and entries are found by pointers into them.
+    // not known; 1 for a line of an expansion), and its form (none: FORM_END at once). An entry
+    // of length FORM_CHUNK_NEXT says the run goes on at the start of the next chunk, which the
+    // bytes after it point to. Chunks are never moved: runs and entries are found by pointers
+    // into them.
     std::vector<std::unique_ptr<std::uint8_t[]>> chunks;
     std::uint8_t *write_at = nullptr; // pass 0: where the next entry goes, in the last chunk
     std::uint8_t *write_end = nullptr;

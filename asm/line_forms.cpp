@@ -19,8 +19,8 @@ bool statement_written() {
     return true;
 }
 
-// The kinds whose operands a form holds: data lists and every instruction the encoder reads
-// itself, not .setdp (which reads its operands as a directive does).
+// The kinds whose operands a form holds: data lists, text directives and every instruction the
+// encoder reads itself, not .setdp (which reads its operands as a directive does).
 bool kind_has_operand_form(std::uint8_t kind) {
     return kind == DIR_DATA || kind == DIR_ASCII || (kind >= OP_BRANCH && kind <= OP_INHERENT) ||
            kind == OP_COMPAT;
@@ -31,8 +31,7 @@ bool kind_has_operand_form(std::uint8_t kind) {
 // The mark that a run goes on in the next chunk is followed by where that chunk is.
 constexpr std::size_t CHUNK_MARK_BYTES = 1 + sizeof(std::uint8_t *);
 
-// Room in the last chunk for an entry of `length` bytes, with room left after it for the mark
-// that the run goes on in the next chunk: an entry never spans two chunks.
+// A new chunk to write in, the last one marked as going on there.
 [[gnu::noinline]] void take_next_chunk() {
     LineForms &f = forms();
     std::uint8_t *chunk = f.chunks.emplace_back(new std::uint8_t[FORM_CHUNK_BYTES]).get();
@@ -44,6 +43,8 @@ constexpr std::size_t CHUNK_MARK_BYTES = 1 + sizeof(std::uint8_t *);
     f.write_end = chunk + FORM_CHUNK_BYTES;
 }
 
+// Room in the last chunk for an entry of `length` bytes, with room left after it for the mark
+// that the run goes on in the next chunk: an entry never spans two chunks.
 void make_room(std::size_t length) {
     const LineForms &f = forms();
     if (!f.write_at ||

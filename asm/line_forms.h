@@ -1,19 +1,22 @@
 // Line forms: what pass 0 read of a line, kept so that the passes after it, meeting the very same
 // line again, take the line from there instead of reading its text anew. A form holds the
-// line's labels (the symbols, not their names), its statement's mnemonic, and for a data list
-// or an instruction the terms and operators of each expression in the order they were
-// evaluated, with what the operand syntax decided; for any other statement, where its operands
-// begin, so that the usual reading goes on there. Everything that depends on values (symbols,
-// the location, sizes, errors) is worked out again when the form is replayed, by the same code
-// in the same order: only the reading is left out.
+// line's labels (the symbols, not their names), its statement's mnemonic, and for a data list,
+// a text directive or an instruction the terms and operators of each expression in the order
+// they were evaluated, with what the operand syntax decided (the bytes of a text); for any other
+// statement, where its operands begin, so that the usual reading goes on there. Everything that
+// depends on values (symbols, the location, sizes, errors) is worked out again when the form is
+// replayed, by the same code in the same order: only the reading is left out.
 //
 // A line is known again as the line memo knows it (line_memo.h): by its place among the lines of
 // the pass and where its text lies, with its text untouched by .define. Its form also holds the
 // default radix its numbers were read in. Lines whose reading raised an error other than those
-// of forward references, or took a way a form cannot hold, get no form.
+// of forward references, or took a way a form cannot hold, get no form. The line memo's entries
+// are kept beside the forms, one store for both.
 //
 // Pass 0 writes a form straight into the store while the line is read, and keeps it or drops it
-// when the line is done; the later passes follow the runs of lines along as they read them.
+// when the line is done; the later passes follow the runs of lines along as they read them. A
+// line whose form stands for it, or that pass 1 skips, is not even read there: the reader steps
+// over its bytes, and the final pass lists it from where it lies in the block read.
 #pragma once
 
 #include <cstdint>
@@ -228,7 +231,7 @@ inline void forms_take_stepped_line() {
     m.skip = f.take_memo && f.next_area == as.current_area->number ? payload[0] : 0;
     forms_expect_after(payload + f.next_entry[0]);
 }
-// Pass 0, after a line is handled: its form is kept or dropped.
+// Pass 0, after a line is handled: its form and its line memo entry are kept or dropped.
 void forms_end_line(bool assembled);
 // Passes 1 and 2, before the next line is read: the bytes the line takes in its file when it is
 // a line known again whose text nothing needs, its form standing for it wherever the text

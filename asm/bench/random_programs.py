@@ -62,6 +62,11 @@ def prog(r):
             "bra %d$" % r.randint(1, 5), ".byte 1,2,%s" % r.choice(labels), ".word %s - %s" % (r.choice(labels), r.choice(labels)),
             ".ascii /ab/", ".blkb %s" % r.choice(["2", labels[0] + "-" + labels[1]]), "jsr %s" % r.choice(labels),
             "cmpx #0x%X" % r.randint(0, 0xFFFF), ".even", "ldy %s" % r.choice(labels), "lda *%s" % r.choice(labels),
+            ".word (%s + 3) * 2 - -%s, ~%s & 0xF0F0 | 1" % (r.choice(labels), r.choice(labels), r.choice(labels)),
+            ".byte <%s, >%s, 'A, %d" % (r.choice(labels), r.choice(labels), r.randint(0, 255)),
+            ".word \"BC, %s << 2, %s >> 1, . - %s" % (r.choice(labels), r.choice(labels), r.choice(labels)),
+            ".asciz /x%d/" % r.randint(0, 9), ".ascis /yz/", "ldx #%s ^ 0x55 | 3" % r.choice(labels),
+            ".byte 10, 11, 017" , "lda [,x++]", "exg a,b", "andcc #0xFE", "swi2",
         ])
         if k < 0.06:
             out.append(" .ifdef %s" % r.choice(labels)); out.append(" " + lab + t); out.append(" .else"); out.append(" nop"); out.append(" .endif")
@@ -71,6 +76,10 @@ def prog(r):
             out.append(" .define X /%s/" % r.choice(["nop", "lda 5,x", "lda L3"])); out.append(" X")
         elif k < 0.15:
             out.append(" .undefine X")
+        elif k < 0.155:
+            out.append(" .ifdef %s\n .radix %s\n .endif" % (r.choice(labels), r.choice(["x", "o", "d"])))
+        elif k < 0.16:
+            out.append(" .radix d")
         elif k < 0.18 and "m1" in "\n".join(out):
             out.append(" %sm1 %s, %d" % (lab, r.choice(labels), r.randint(0, 9)))
         elif k < 0.20:

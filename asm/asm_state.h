@@ -423,6 +423,9 @@ inline constexpr std::size_t FORM_BYTES_MAX = 1024;
 inline constexpr std::uint8_t FORM_LONG_LENGTH = 254;
 inline constexpr std::uint8_t FORM_CHUNK_NEXT = 255;
 inline constexpr std::uint8_t FORM_ALONE = 0x80;
+// With the radix of a macro call's line: its form stands for it only while the macro it called
+// is defined again as it was (known_call).
+inline constexpr std::uint8_t FORM_CALLS = 0x40;
 inline constexpr std::uint32_t FORM_NO_LINE = 0xFFFFFFFF;
 inline constexpr std::size_t FORM_CHUNK_BYTES = 64 * 1024;
 // Operands an expression's form may hold waiting for their operator: each but the first needs
@@ -458,6 +461,7 @@ struct FormRecorder {
     bool spoiled = false;              // the line took a way a form cannot hold
     bool statement = false;            // a statement was written down: nothing may follow it
     bool reads_on = false;             // its reading goes on from where the form says
+    bool call = false;                 // the statement is a macro call
     std::uint8_t radix = 0;            // the default radix a number was read in (0: none was)
     std::uint8_t *entry = nullptr;     // the line's entry in the store: its length, then the form
     std::uint8_t *out = nullptr;       // where the next operation goes
@@ -616,6 +620,10 @@ struct AsmState {
     // of expansions (the k-th expansion of a pass has the k-th) and their labels are kept.
     std::deque<Macro> macro_store;
     NameIndex<Macro> macro_index; // by name folded to lower case
+    // By the line memo's number of its .macro line: the macro that line defines in this pass,
+    // when it defines the name it defined in pass 0 (for the line forms of calls).
+    std::array<const Macro *, MEMO_DEFINITIONS_MAX + 1> macro_of_definition{};
+    std::array<const char *, MEMO_DEFINITIONS_MAX + 1> pass0_macro_name{};
     Recording recording;
     std::vector<Expansion> expansions; // open ones below expansion_depth, the innermost last;
     std::size_t expansion_depth = 0;   // the slots above are kept for their buffers

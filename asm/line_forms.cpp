@@ -210,6 +210,46 @@ void form_note_byte(int byte) {
     }
 }
 
+void form_note_call(const Macro &m, const std::vector<ArgSpan> &args) {
+    if (statement_written())
+        return;
+    FormRecorder &r = recorder();
+    std::size_t first = 0;
+    std::size_t end = 0;
+    if (!args.empty()) {
+        first = args.front().start;
+        end = args.back().start + args.back().length;
+    }
+    const std::size_t bytes = 4 + (end - first) + 2 * args.size();
+    // Numbers read before the call (none are: labels only) would make its radix count.
+    if (m.memo_definition == 0 || r.radix != 0 || args.size() > 0xFF || end - first > 0xFF ||
+        r.out + bytes > r.limit + 6) {
+        form_spoil();
+        return;
+    }
+    std::uint8_t *p = r.out;
+    *p++ = FORM_CALL;
+    *p++ = m.memo_definition;
+    *p++ = static_cast<std::uint8_t>(args.size());
+    *p++ = static_cast<std::uint8_t>(end - first);
+    std::memcpy(p, as.line_buffer.data() + first, end - first);
+    p += end - first;
+    for (const ArgSpan &a : args) {
+        *p++ = static_cast<std::uint8_t>(a.start - first);
+        *p++ = static_cast<std::uint8_t>(a.length);
+    }
+    r.out = p;
+    r.statement = true;
+    r.call = true;
+    r.on = false;
+}
+
+bool known_call(const std::uint8_t *op) {
+    while (*op >= FORM_LABEL16 && *op <= FORM_TEMP_LABEL32)
+        op += (*op - FORM_LABEL16) % 2 == 0 ? 3 : 5;
+    return *op == FORM_CALL && as.macro_of_definition[op[1]] != nullptr;
+}
+
 // --- passes ---------------------------------------------------------------------------------
 
 void forms_start_pass() {
@@ -248,6 +288,7 @@ void forms_begin_recording() {
     r.spoiled = false;
     r.statement = false;
     r.reads_on = false;
+    r.call = false;
     r.radix = 0;
     r.bytes_run = nullptr;
     // The entry: its length (one byte, or three for a long form), the line memo entry, the
@@ -370,7 +411,8 @@ void forms_end_line(bool assembled) {
                        (m.line_file != MEMO_EXPANSION_FILE || m.line_position == next.position) &&
                        (memo_entry == 0 || run->area == area);
     if (kept) {
-        r.entry[2] = static_cast<std::uint8_t>(r.radix | (r.reads_on ? 0 : FORM_ALONE));
+        r.entry[2] = static_cast<std::uint8_t>(r.radix | (r.reads_on ? 0 : FORM_ALONE) |
+                                               (r.call ? FORM_CALLS : 0));
         const std::size_t length = finish_entry(r.entry, r.out, memo_entry);
         if (!joins)
             open_run_here(r.entry, area);

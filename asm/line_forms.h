@@ -2,10 +2,11 @@
 // line again, take the line from there instead of reading its text anew. A form holds the
 // line's labels (the symbols, not their names), its statement's mnemonic, and for a data list,
 // a text directive or an instruction the terms and operators of each expression in the order
-// they were evaluated, with what the operand syntax decided (the bytes of a text); for any other
-// statement, where its operands begin, so that the usual reading goes on there. Everything that
-// depends on values (symbols, the location, sizes, errors) is worked out again when the form is
-// replayed, by the same code in the same order: only the reading is left out.
+// they were evaluated, with what the operand syntax decided (the bytes of a text); for a macro
+// call, the macro and the arguments read; for any other statement, where its operands begin, so
+// that the usual reading goes on there. Everything that depends on values (symbols, the
+// location, sizes, errors) is worked out again when the form is replayed, by the same code in the
+// same order: only the reading is left out.
 //
 // A line is known again as the line memo knows it (line_memo.h): by its place among the lines of
 // the pass and where its text lies, with its text untouched by .define. Its form also holds the
@@ -21,6 +22,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "asm_state.h"
 
@@ -65,6 +67,9 @@ enum : std::uint8_t {
     FORM_BYTE,    // a register list or pair, as encoded
     FORM_TEXT,    // mnemonic index, then the bytes of the text in FORM_BYTES runs
     FORM_BYTES,   // a count (1 to 255) and as many bytes
+    // A macro call: the line memo's number of the macro's .macro line, the number of arguments,
+    // the length of their text and the text, then each argument's start in it and length.
+    FORM_CALL,
 };
 
 inline bool is_form_term(std::uint8_t op) {
@@ -210,8 +215,15 @@ void form_put_bytes(const std::uint8_t *bytes, std::size_t count);
 void form_note_operand(std::uint8_t mode, std::uint16_t postbyte);
 void form_note_span(std::size_t start, std::size_t end);
 void form_note_byte(int byte);
+// A call of `m` with the arguments read (spans in the line).
+void form_note_call(const Macro &m, const std::vector<ArgSpan> &args);
 
 // --- every pass -----------------------------------------------------------------------------
+
+// Passes 1 and 2: whether the form from `op` on, a macro call's, may stand for its line: the
+// macro's .macro line has defined the macro of its call again (the text of the call names it,
+// and a name has one macro).
+bool known_call(const std::uint8_t *op);
 
 void forms_start_pass();
 // Once a line is read: pass 0 starts its form (and follows it for the line memo); the later
@@ -258,6 +270,8 @@ inline std::size_t forms_text_free_line() {
         return entry[3];
     if (f.memo_alone && (entry[1] & MEMO_ENTRY_NO_LABEL) && f.next_area == as.current_area->number)
         return entry[3];
+    if (f.forms_alone && (entry[2] & FORM_CALLS) && known_call(entry + 4))
+        return entry[3];
     return 0;
 }
 
@@ -269,7 +283,7 @@ inline bool line_form(FormReader &reader) {
         (as.active_defines != 0 && !line_text_unchanged_by_defines()))
         return false;
     const std::uint8_t radix = form[0] & static_cast<std::uint8_t>(~FORM_ALONE);
-    if (radix != 0 && radix != as.default_radix)
+    if (radix != 0 && radix != as.default_radix && !(radix == FORM_CALLS && known_call(form + 2)))
         return false;
     reader.at = form + 2;
     return true;

@@ -15,6 +15,7 @@
 #include "expansions.h"
 #include "expr.h"
 #include "lexer.h"
+#include "line_forms.h"
 #include "line_memo.h"
 #include "tables.h"
 
@@ -280,6 +281,15 @@ void add_macro(std::unique_ptr<Macro> body) {
         return;
     Macro &m = as.macro_store.emplace_back(std::move(*body));
     as.macro_index.insert(store_string(key), &m);
+    // A call's form names its macro by where it was defined: the later passes take it from
+    // there only while that place defines the same name again.
+    if (m.memo_definition != 0) {
+        const char *&first = as.pass0_macro_name[m.memo_definition];
+        if (as.pass_index == 0)
+            first = m.name;
+        if (first && std::strcmp(first, m.name) == 0)
+            as.macro_of_definition[m.memo_definition] = &m;
+    }
 }
 
 ArgSpan line_span(std::size_t start, std::size_t end) {
@@ -442,16 +452,16 @@ bool read_plain_arguments(std::vector<ArgSpan> &spans) {
     return true;
 }
 
-// The arguments read into the expansion's spans are copied out of the line buffer (which its
-// lines will overwrite) into its own text, in one piece; each of the `params` parameters gets
-// its argument, or none.
-void take_arguments(Expansion &e, std::size_t params) {
+// The arguments read into the expansion's spans (in `text`: the line buffer, which its lines
+// will overwrite, or a call's form) are copied into its own text, in one piece; each of the
+// `params` parameters gets its argument, or none.
+void take_arguments(Expansion &e, std::size_t params, const char *text) {
     e.arg_count = static_cast<int>(e.args.size());
     e.longest_arg = 0;
     if (!e.args.empty()) {
         const std::size_t first = e.args.front().start;
         const std::size_t end = e.args.back().start + e.args.back().length;
-        std::memcpy(e.arg_text.data(), as.line_buffer.data() + first, end - first);
+        std::memcpy(e.arg_text.data(), text + first, end - first);
         const std::size_t kept = std::min(e.args.size(), params);
         for (std::size_t k = 0; k < kept; ++k) {
             ArgSpan &a = e.args[k];
@@ -567,6 +577,9 @@ void end_definition() {
 
 void reset_macros() {
     last_found = nullptr;
+    as.macro_of_definition.fill(nullptr);
+    if (as.pass_index == 0)
+        as.pass0_macro_name.fill(nullptr);
     as.macro_index.clear();
     as.macro_store.clear();
     as.recording = Recording{};
@@ -644,16 +657,11 @@ const Macro *find_macro(std::string_view name) {
     return m;
 }
 
-void call_macro(const Macro &m) {
-    as.list_mode = LIST_CODE;
-    Expansion *e = new_expansion();
-    if (!e)
-        raise_error('q', refused_expansion());
-    if (!read_plain_arguments(e->args)) {
-        e->args.clear();
-        read_arguments(e->args);
-    }
-    take_arguments(*e, m.params.size());
+namespace {
+
+// The call of `m`, its arguments read into `e` from `text`.
+void open_call(const Macro &m, Expansion *e, const char *text) {
+    take_arguments(*e, m.params.size(), text);
     e->macro = &m;
     e->is_call = true;
     e->memo_site = memo_call_site(m);
@@ -663,6 +671,40 @@ void call_macro(const Macro &m) {
     if (too_many)
         raise_error('q', ErrorSubject{ErrorAbout::too_many_arguments, m.name,
                                       static_cast<std::int32_t>(m.params.size())});
+}
+
+} // namespace
+
+void call_macro(const Macro &m) {
+    as.list_mode = LIST_CODE;
+    Expansion *e = new_expansion();
+    if (!e)
+        raise_error('q', refused_expansion());
+    if (!read_plain_arguments(e->args)) {
+        e->args.clear();
+        read_arguments(e->args);
+    }
+    if (form_recording())
+        form_note_call(m, e->args);
+    open_call(m, e, as.line_buffer.data());
+}
+
+void replay_call(FormReader &form) {
+    as.list_mode = LIST_CODE;
+    const Macro &m = *as.macro_of_definition[form.byte()];
+    Expansion *e = new_expansion();
+    if (!e)
+        raise_error('q', refused_expansion());
+    const std::size_t count = form.byte();
+    const std::size_t text_length = form.byte();
+    const auto *text = reinterpret_cast<const char *>(form.at);
+    form.at += text_length;
+    e->args.resize(count);
+    for (ArgSpan &a : e->args) {
+        a.start = form.byte();
+        a.length = form.byte();
+    }
+    open_call(m, e, text);
 }
 
 std::string read_text_operand() {

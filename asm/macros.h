@@ -29,6 +29,9 @@ const Macro *find_macro(std::string_view name);
 
 // A call: reads the arguments from the rest of the statement and opens the expansion.
 void call_macro(const Macro &m);
+// The same from the call's line form (FORM_CALL read), whose macro known_call found.
+struct FormReader;
+void replay_call(FormReader &form);
 
 // The text operand of .nchr and .irpc: ^/text/ with any delimiter, or the rest of the statement
 // up to a comment, without the blanks around it.

@@ -405,12 +405,12 @@ bool operation(std::string_view name) {
         if (as.skip_depth != 0)
             return false;
         // A macro call takes the rest of the statement as its arguments.
-        if (form_recording())
-            form_spoil();
         if (const Macro *macro = find_macro(name)) {
             call_macro(*macro);
             return false;
         }
+        if (form_recording())
+            form_spoil();
         std::size_t saved = as.line_pos;
         NameText second;
         read_name(second);
@@ -632,6 +632,10 @@ void replay_line(FormReader &form) {
     const std::uint8_t op = form.byte();
     if (op == FORM_END) // labels only
         return;
+    if (op == FORM_CALL) [[unlikely]] {
+        replay_call(form);
+        return;
+    }
     if (as.line_memo.skip != 0) {
         skip_measured_statement();
         return;

@@ -232,8 +232,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"prog.asm", "x = 1\n .area A\n lda 5,x\n .blkb 2\n"}},
                  LOS,
                  false},
-        MemoCase{"lines that no form stands for: assignments, conditionals, calls, .equ",
-                 {{"prog.asm", "x = 1\n .if x\n .endif\n .macro m\n .endm\n m\ny .equ 2\n"
+        MemoCase{"lines that no form stands for: assignments, conditionals, definitions, .equ",
+                 {{"prog.asm", "x = 1\n .if x\n .endif\n .macro m\n .endm\ny .equ 2\n"
                                " .list\n"}},
                  LOS,
                  false,
@@ -320,6 +320,35 @@ INSTANTIATE_TEST_SUITE_P(
                           "a: .byte 0\n1$: .word a\n"}},
             LOS,
             true}));
+
+// Calls whose forms stand for them where their macro is defined again as in pass 0, and calls
+// whose macro a later pass defines elsewhere, or not at all.
+INSTANTIATE_TEST_SUITE_P(
+    Calls, LineMemo,
+    ::testing::Values(
+        MemoCase{"calls after labels of every kind, with empty, bracketed, quoted and too many "
+                 "arguments, nested calls and a call in a block",
+                 {{"prog.asm", " .macro in v\n .byte v\n1$: bne 1$\n .endm\n .macro m a, b, c\n"
+                               " .byte a+0, b+0\n in c+1\n .narg n\n .word n\n .endm\n"
+                               "lab: m 1, , 3\ng:: 1$: m ^/2,3/, (4,5), ',\n m\n"
+                               " m 1, 2, 3, 4\n .rept 2\n m 6,7\n .endm\n"
+                               " m [1,2], 'a  ; comment\nend: .word end, lab, g\n"}},
+                 LOS,
+                 true},
+        MemoCase{"a call whose macro a later pass does not define, and one defined twice",
+                 {{"prog.asm", " .ifndef later\n .macro m a\n .byte a\n .endm\n .endif\n"
+                               " .include \"inc.inc\"\n n 2\n .include \"inc.inc\"\n"
+                               "lab: n 3\n .byte 5\n m 4\n nop\nlater: .word later\n"},
+                  {"inc.inc", " .macro n a\n .word a\n nop\n .endm\n"}},
+                 LOS,
+                 true},
+        MemoCase{"a call whose macro the passes define at different places, named errors",
+                 {{"prog.asm", " .ifdef later\n .macro m a\n .byte a, undef\n .endm\n .else\n"
+                               " .macro m a\n .word a\n .endm\n .endif\n m 1\nlab: m 2\n"
+                               " .macro k\n bra far\n .endm\n k\n .blkb 300\n"
+                               "far: k\nlater: .word later\n"}},
+                 {"-los", "--diagnostics=gnu"},
+                 true}));
 
 TEST(LineForms, SymbolsAndLabelsPastSixteenBitsOfOrdinal) {
     // More symbols than a 16-bit ordinal names: labels and terms take the long forms.

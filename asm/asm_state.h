@@ -148,7 +148,9 @@ struct SourceFile {
     int dir_length = 0;
     std::uint16_t line_number = 0;
     // Bytes read ahead from `file` in large blocks; lines are cut from here (the source reader).
-    std::vector<char> read_buffer;
+    // Left uninitialized when allocated: a short file touches only the memory it fills.
+    std::unique_ptr<char[]> read_buffer;
+    std::size_t read_capacity = 0;
     std::size_t read_pos = 0;
     std::size_t read_end = 0;
     bool block_has_cr = false; // a CR somewhere in the bytes read ahead
@@ -621,9 +623,10 @@ struct AsmState {
     std::deque<Macro> macro_store;
     NameIndex<Macro> macro_index; // by name folded to lower case
     // By the line memo's number of its .macro line: the macro that line defines in this pass,
-    // when it defines the name it defined in pass 0 (for the line forms of calls).
-    std::array<const Macro *, MEMO_DEFINITIONS_MAX + 1> macro_of_definition{};
-    std::array<const char *, MEMO_DEFINITIONS_MAX + 1> pass0_macro_name{};
+    // when it defines the name it defined in pass 0 (for the line forms of calls). Empty until
+    // a macro is defined: a program without one touches no memory for them.
+    std::vector<const Macro *> macro_of_definition;
+    std::vector<const char *> pass0_macro_name;
     Recording recording;
     std::vector<Expansion> expansions; // open ones below expansion_depth, the innermost last;
     std::size_t expansion_depth = 0;   // the slots above are kept for their buffers

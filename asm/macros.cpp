@@ -284,6 +284,10 @@ void add_macro(std::unique_ptr<Macro> body) {
     // A call's form names its macro by where it was defined: the later passes take it from
     // there only while that place defines the same name again.
     if (m.memo_definition != 0) {
+        if (as.macro_of_definition.empty()) {
+            as.macro_of_definition.assign(MEMO_DEFINITIONS_MAX + 1, nullptr);
+            as.pass0_macro_name.assign(MEMO_DEFINITIONS_MAX + 1, nullptr);
+        }
         const char *&first = as.pass0_macro_name[m.memo_definition];
         if (as.pass_index == 0)
             first = m.name;
@@ -577,9 +581,9 @@ void end_definition() {
 
 void reset_macros() {
     last_found = nullptr;
-    as.macro_of_definition.fill(nullptr);
+    std::fill(as.macro_of_definition.begin(), as.macro_of_definition.end(), nullptr);
     if (as.pass_index == 0)
-        as.pass0_macro_name.fill(nullptr);
+        std::fill(as.pass0_macro_name.begin(), as.pass0_macro_name.end(), nullptr);
     as.macro_index.clear();
     as.macro_store.clear();
     as.recording = Recording{};

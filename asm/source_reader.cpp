@@ -42,13 +42,18 @@ void rewind_source(SourceFile &src) {
 
 // Refills the read-ahead block of `src`; false at the end of the file or on a read error.
 bool refill(SourceFile &src) {
-    if (src.read_buffer.size() != SOURCE_READ_BLOCK)
-        src.read_buffer.resize(SOURCE_READ_BLOCK);
+    if (!src.read_buffer) {
+        src.read_buffer.reset(new char[SOURCE_READ_BLOCK]);
+        src.read_capacity = SOURCE_READ_BLOCK;
+    }
     src.block_offset += src.read_end;
     src.read_pos = 0;
-    src.read_end = std::fread(src.read_buffer.data(), 1, SOURCE_READ_BLOCK, src.file.get());
+    src.read_end = std::fread(src.read_buffer.get(), 1, SOURCE_READ_BLOCK, src.file.get());
+    // The short-line reader looks at most a line's length past the bytes read.
+    std::memset(src.read_buffer.get() + src.read_end, 0,
+                std::min(LINE_READ_MAX + 1, SOURCE_READ_BLOCK - src.read_end));
     // Most files have no CR at all: one look over the block spares a look over each line.
-    src.block_has_cr = std::memchr(src.read_buffer.data(), '\r', src.read_end) != nullptr;
+    src.block_has_cr = std::memchr(src.read_buffer.get(), '\r', src.read_end) != nullptr;
     return src.read_end != 0;
 }
 
@@ -73,9 +78,9 @@ bool read_short_line(SourceFile &src, char *out) {
     constexpr std::size_t WORD = sizeof(std::uint64_t);
     constexpr std::size_t SCANNED = LINE_READ_MAX + 1; // a newline there still keeps the line
     static_assert(SCANNED % WORD == 0 && SCANNED <= LINE_BUFFER_SIZE);
-    if (src.block_has_cr || src.read_buffer.size() - src.read_pos < SCANNED)
+    if (src.block_has_cr || src.read_capacity - src.read_pos < SCANNED)
         return false;
-    const char *from = src.read_buffer.data() + src.read_pos;
+    const char *from = src.read_buffer.get() + src.read_pos;
     const std::size_t available = src.read_end - src.read_pos;
     for (std::size_t at = 0; at < SCANNED; at += WORD) {
         std::uint64_t word;
@@ -118,7 +123,7 @@ void note_line_read(SourceFile &src, std::uint64_t start, std::uint8_t rest) {
         if (src.read_pos == src.read_end && !refill(src))
             break;
         read_any = true;
-        const char *from = src.read_buffer.data() + src.read_pos;
+        const char *from = src.read_buffer.get() + src.read_pos;
         std::size_t take = src.read_end - src.read_pos;
         if (const void *nl = std::memchr(from, '\n', take)) {
             take = static_cast<std::size_t>(static_cast<const char *>(nl) - from) + 1;
@@ -331,7 +336,7 @@ void commit_stepped_line(SourceFile &src, std::uint64_t start, std::size_t known
                                              std::size_t known) {
     if (src.block_has_cr)
         return false;
-    const char *text = src.read_buffer.data() + src.read_pos;
+    const char *text = src.read_buffer.get() + src.read_pos;
     const std::size_t length = text[known - 1] == '\n' ? known - 1 : known;
     const void *nul = std::memchr(text, '\0', length);
     as.stepped_text = text;

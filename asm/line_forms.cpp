@@ -245,7 +245,7 @@ void form_note_call(const Macro &m, const std::vector<ArgSpan> &args) {
 }
 
 bool known_call(const std::uint8_t *op) {
-    while (*op >= FORM_LABEL16 && *op <= FORM_TEMP_LABEL32)
+    while (is_form_label(*op))
         op += (*op - FORM_LABEL16) % 2 == 0 ? 3 : 5;
     // A call's form names a definition, so the table is there.
     return *op == FORM_CALL && as.macro_of_definition[op[1]] != nullptr;

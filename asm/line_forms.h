@@ -75,6 +75,9 @@ enum : std::uint8_t {
 inline bool is_form_term(std::uint8_t op) {
     return static_cast<std::uint8_t>(op - FORM_NUMBER8) <= FORM_TERM_LAST - FORM_NUMBER8;
 }
+inline bool is_form_label(std::uint8_t op) {
+    return static_cast<std::uint8_t>(op - FORM_LABEL16) <= FORM_TEMP_LABEL32 - FORM_LABEL16;
+}
 inline bool is_expression_op(std::uint8_t op) {
     return static_cast<std::uint8_t>(op - FORM_NUMBER8) <= FORM_EXPRESSION_LAST - FORM_NUMBER8 ||
            op >= ' ';

@@ -313,10 +313,6 @@ SourceFile *file_being_read() {
     return nullptr;
 }
 
-} // namespace
-
-namespace {
-
 // The line of `src` at `start`, `known` bytes, taken as read, and counted.
 void commit_stepped_line(SourceFile &src, std::uint64_t start, std::size_t known) {
     src.read_pos += known;

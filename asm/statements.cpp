@@ -618,7 +618,7 @@ void replay_line(FormReader &form) {
     as.list_mode = LIST_SOURCE;
     for (;;) {
         const std::uint8_t op = form.peek();
-        if (op < FORM_LABEL16 || op > FORM_TEMP_LABEL32)
+        if (!is_form_label(op))
             break;
         form.byte();
         if (op >= FORM_TEMP_LABEL16)

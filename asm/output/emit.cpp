@@ -55,7 +55,7 @@ void keep_area_state() {
 } // namespace
 
 void list_byte(std::uint8_t byte, std::uint16_t marker) {
-    if (as.list_byte_count >= static_cast<int>(LIST_BYTES_MAX) || !as.listing_file)
+    if (as.list_byte_count >= static_cast<int>(LIST_BYTES_MAX))
         return;
     as.list_bytes[static_cast<std::size_t>(as.list_byte_count)] = byte;
     as.list_byte_marks[static_cast<std::size_t>(as.list_byte_count)] = marker;
@@ -64,7 +64,6 @@ void list_byte(std::uint8_t byte, std::uint16_t marker) {
 
 // The listed bytes of a line serve the listing alone (and its cycle counts): without one they
 // are not kept.
-
 void emit_abs_recorded(int count, std::int32_t value) {
     if (as.listing_file)
         list_absolute_bytes(count, value);
@@ -110,24 +109,17 @@ void emit_rel_recorded(int count, const Expr &e, int mode) {
         if (as.object_file)
             object_absolute(static_cast<std::uint32_t>(e.value), count);
     } else {
-        int r = mode;
-        const bool listed = static_cast<bool>(as.listing_file);
-        if (count == 1) {
-            r |= e.reloc_flags;
-            if ((r & (R_KIND_MASK | R_FORM_MASK)) == R_BYTE_SELECT) {
-                // One byte selected out of the value: the mode names which one.
-                r = (r & ~R_SIZE_MASK) | as.msb_select;
-                if (listed)
-                    list_byte(static_cast<std::uint8_t>(static_cast<std::uint32_t>(e.value) >> 8),
-                              static_cast<std::uint16_t>(r | MARK_RELOCATED | MARK_BYTE1));
-            } else if (listed) {
-                list_byte(static_cast<std::uint8_t>(e.value),
-                          static_cast<std::uint16_t>(r | MARK_RELOCATED));
-            }
-        } else {
-            r |= (count - 1) | e.reloc_flags;
-            if (listed)
-                list_value_bytes(count, e.value, static_cast<std::uint16_t>(r | MARK_RELOCATED));
+        const int flags = mode | e.reloc_flags;
+        // One byte selected out of the value: the mode names which one.
+        const bool selected = count == 1 && (flags & (R_KIND_MASK | R_FORM_MASK)) == R_BYTE_SELECT;
+        const int r = selected ? (flags & ~R_SIZE_MASK) | as.msb_select : flags | (count - 1);
+        if (as.listing_file) {
+            const auto mark = static_cast<std::uint16_t>(r | MARK_RELOCATED);
+            if (selected)
+                list_byte(static_cast<std::uint8_t>(static_cast<std::uint32_t>(e.value) >> 8),
+                          static_cast<std::uint16_t>(mark | MARK_BYTE1));
+            else
+                list_value_bytes(count, e.value, mark);
         }
         if (as.object_file)
             object_relocated(e, r);

@@ -42,7 +42,8 @@ inline void emit_rel(int count, const Expr &e, int mode) {
         emit_rel_recorded(count, e, mode);
     else
         advance_location(count);
-} // The page record of .setdp (final pass, object file open); emits no bytes.
+}
+// The page record of .setdp (final pass, object file open); emits no bytes.
 void emit_page_record(const Area &area, const Expr &e, int mode);
 // Appends a listed byte with its marker word (at most 128 per line).
 void list_byte(std::uint8_t byte, std::uint16_t marker);

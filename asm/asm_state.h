@@ -505,7 +505,8 @@ struct LineForms {
     bool list_stepped = false;          // the final pass lists the lines it steps over
     const std::uint8_t *form = nullptr; // the current line's form, when it has one
     FormRecorder recorder;
-    std::uint32_t lines_replayed = 0; // in passes 1 and 2 (tests look at it)
+    std::uint32_t lines_replayed = 0;      // in passes 1 and 2 (tests look at it)
+    std::uint32_t expansions_unopened = 0; // in pass 1 (replay_known_call; tests look at it)
 };
 
 struct AsmState {

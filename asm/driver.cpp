@@ -239,7 +239,8 @@ bool handle_line() {
 // such a line, whose text nothing needs. It is in no definition, no expansion and no false
 // conditional, no .define is active, and either pass 1 skips its statement and it has no label,
 // or its form stands for it.
-void handle_known_line() {
+// Inlined where the lines of files are handled, which then pay for no call.
+[[gnu::always_inline]] inline void handle_known_line() {
     as.list_byte_count = 0;
     as.line_pos = 0;
     as.cycle_info = CYCLE_NO_COUNT;
@@ -259,6 +260,25 @@ void handle_known_line() {
         finish_final_line();
 }
 
+// Passes 1 and 2, with an expansion open: the lines of the innermost one that can be stepped
+// over unread, one after the other, each handled as handle_known_line handles it, until one is
+// to be read or the expansion opens or ends one. False when the next line is not one of them.
+bool handle_known_expanded_lines() {
+    if (!step_over_known_line())
+        return false;
+    const std::size_t depth = as.expansion_depth;
+    for (;;) {
+        forms_take_stepped_line();
+        handle_known_line();
+        if (as.expansion_depth != depth)
+            return true;
+        clear_line_errors();
+        as.line_memo.errors_before = as.error_count;
+        if (!step_over_next_expanded_line(as.expansions[depth - 1]))
+            return true;
+    }
+}
+
 void run_pass(int pass) {
     start_pass(pass);
     apply_command_line_defines();
@@ -268,10 +288,15 @@ void run_pass(int pass) {
         as.line_memo.errors_before = as.error_count;
         // The line memo: pass 0 learns, pass 1 uses what it learnt. The line forms: pass 0
         // writes them down, the later passes read the lines they know from them.
-        if (pass != 0 && step_over_known_line()) {
-            forms_take_stepped_line();
-            handle_known_line();
-            continue;
+        if (pass != 0) {
+            if (as.expansion_depth != 0) {
+                if (handle_known_expanded_lines())
+                    continue;
+            } else if (step_over_known_line()) {
+                forms_take_stepped_line();
+                handle_known_line();
+                continue;
+            }
         }
         if (!read_next_source_line())
             break;

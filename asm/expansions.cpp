@@ -176,16 +176,33 @@ bool text_free_next_line(const Expansion &e) {
            forms_text_free_line() != 0;
 }
 
-// Puts the next line of the expansion into the line buffer, cut at 255 characters; with
-// `text_free`, a line whose text nothing needs (text_free_next_line), only its place.
-void deliver_line(Expansion &e, bool text_free) {
+// What taking a body line as the current line leaves, whether its text was joined or not.
+void note_line_delivered(Expansion &e, const BodyLine &line) {
+    if (e.memo_site != 0)
+        place_for_memo(e);
+    as.line_origin = line.origin;
+    as.known_line = &line;
+    as.known_line_serial = as.lines_read + 1; // the reader counts the line next
+    as.line_expanded = true;
+    as.line_rest = LINE_REST_NONE;
+    ++as.expanded_lines;
+    if (e.next_line == e.line_count || as.expanded_lines >= expanded_lines_limit)
+        as.expansion_may_end = true;
+}
+
+// The next line of the expansion taken without its text (text_free_next_line): only its place.
+void deliver_line_unread(Expansion &e) {
+    const BodyLine &line = e.macro->body[e.next_line++];
+    // Left empty rather than holding the line before it.
+    as.line_buffer[0] = '\0';
+    note_line_delivered(e, line);
+}
+
+// Puts the next line of the expansion into the line buffer, cut at 255 characters.
+void deliver_line(Expansion &e) {
     const BodyLine &line = e.macro->body[e.next_line++];
     std::size_t length;
-    if (text_free) {
-        // Left empty rather than holding the line before it.
-        as.line_buffer[0] = '\0';
-        length = 0;
-    } else if (e.longest_arg <= line.fits_arguments_up_to) {
+    if (e.longest_arg <= line.fits_arguments_up_to) {
         length = build_fitting_line(line, e);
     } else {
         bool whole;
@@ -201,16 +218,7 @@ void deliver_line(Expansion &e, bool text_free) {
     if (as.pass_index == 2 && as.listing_file)
         for (std::size_t at = 0; at <= length; at += COPY_PADDING)
             std::memcpy(as.raw_line.data() + at, as.line_buffer.data() + at, COPY_PADDING);
-    if (e.memo_site != 0)
-        place_for_memo(e);
-    as.line_origin = line.origin;
-    as.known_line = &line;
-    as.known_line_serial = as.lines_read + 1; // the reader counts the line next
-    as.line_expanded = true;
-    as.line_rest = LINE_REST_NONE;
-    ++as.expanded_lines;
-    if (e.next_line == e.line_count || as.expanded_lines >= expanded_lines_limit)
-        as.expansion_may_end = true;
+    note_line_delivered(e, line);
 }
 
 } // namespace
@@ -263,18 +271,36 @@ bool take_expanded_line() {
             retire_innermost();
             continue;
         }
-        deliver_line(e, as.pass_index != 0 && text_free_next_line(e));
+        if (as.pass_index != 0 && text_free_next_line(e))
+            deliver_line_unread(e);
+        else
+            deliver_line(e);
         return true;
     }
     return false;
 }
 
-bool step_over_expanded_line() {
+Expansion *expansion_to_step() {
     Expansion &e = innermost();
-    if (e.include_depth != as.include_depth || used_up(e) || !next_line_expected(e) ||
-        (as.pass_index == 2 && as.listing_file))
+    if (e.memo_site == 0 || e.include_depth != as.include_depth || as.forms.list_stepped ||
+        as.recording.active || as.active_defines != 0)
+        return nullptr;
+    return &e;
+}
+
+bool step_over_next_expanded_line(Expansion &e) {
+    const LineForms &f = as.forms;
+    const FormPlace &place = f.next_place;
+    if (used_up(e) || place.line != as.lines_read || place.position != e.memo_lines ||
+        place.offset != e.memo_site || place.file != MEMO_EXPANSION_FILE || as.skip_depth != 0)
         return false;
-    deliver_line(e, true);
+    const std::uint8_t *entry = f.next_entry;
+    if (static_cast<std::uint8_t>(entry[0] - 1) >= FORM_LONG_LENGTH - 1 || entry[3] == 0 ||
+        !forms_entry_text_free(entry))
+        return false;
+    deliver_line_unread(e);
+    ++as.lines_read;
+    as.line_pos = 0;
     return true;
 }
 
@@ -314,3 +340,5 @@ bool innermost_call_argument_count(int &count) {
         }
     return false;
 }
+
+Symbol *take_expansion_scope() { return fresh_scope(); }

@@ -29,10 +29,16 @@ void start_expansion();
 // expansions that are used up on the way. False when the next line comes from a file: no
 // expansion is open, or an include file opened inside one is being read.
 bool take_expanded_line();
-// Passes 1 and 2, with an expansion open, once forms_text_free_line has found that nothing needs
-// the text of the line the line forms expect next: the expansion's next line, taken without its
-// text, when it is that line; false when it is to be taken as take_expanded_line takes it.
-bool step_over_expanded_line();
+// Passes 1 and 2, with an expansion open: the innermost one, when what lets its lines be stepped
+// over unread holds for all of them (its lines are known again, no include file is being read
+// from it, no definition or .define is active, the final pass lists nothing); null otherwise.
+// Stepping over its lines keeps that so: a line stepped over neither opens a definition nor
+// reads a file, and ends with the expansion still innermost unless it opened or ended one.
+Expansion *expansion_to_step();
+// Then for each of its lines: its next line stepped over unread, as step_over_known_line steps
+// over a file's, with what expansion_to_step found taken as holding; false when the line is to
+// be read (as take_expanded_line takes it).
+bool step_over_next_expanded_line(Expansion &e);
 
 // After each line: ends the expansions (or repetitions) whose last line it was, or that .mexit
 // left. An expansion that ends with a conditional open closes it, with error i on this line.
@@ -48,3 +54,7 @@ bool exit_innermost_expansion();
 
 // The number of arguments written in the innermost macro call; false outside every macro.
 bool innermost_call_argument_count(int &count);
+
+// The temporary-label scope of the next expansion (or repetition) of the pass, for one that is
+// not opened (replay_known_call).
+Symbol *take_expansion_scope();

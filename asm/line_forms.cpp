@@ -264,6 +264,7 @@ void forms_start_pass() {
     if (as.pass_index == 0) {
         forms_release();
         f.lines_replayed = 0;
+        f.expansions_unopened = 0;
     }
     const bool memo = as.line_memo.enabled && as.pass_index == 1;
     f.take_forms = f.enabled;
@@ -348,6 +349,32 @@ void forms_expect_after(const std::uint8_t *after) {
     f.next_place.line = line + 1;
     f.next_place.offset = m.line_end;
     f.next_place.position = m.line_end_position;
+}
+
+const std::uint8_t *forms_known_expansion(std::uint64_t site, std::size_t count) {
+    const LineForms &f = forms();
+    const FormPlace &place = f.next_place;
+    if (count == 0 || place.line != as.lines_read || place.file != MEMO_EXPANSION_FILE ||
+        place.offset != site || place.position != 0 || f.run_end - place.line != count)
+        return nullptr;
+    const std::uint8_t *entry = f.next_entry;
+    for (std::size_t k = 0; k < count; ++k) {
+        if (static_cast<std::uint8_t>(entry[0] - 1) >= FORM_LONG_LENGTH - 1 || entry[3] == 0 ||
+            (entry[2] & FORM_CALLS) || !forms_entry_text_free(entry))
+            return nullptr;
+        entry = forms_entry_after(entry);
+    }
+    return f.next_entry;
+}
+
+const std::uint8_t *forms_entry_after(const std::uint8_t *entry) {
+    return resolved(entry + 1 + entry[0]);
+}
+
+void forms_expansion_done() {
+    forms().form = nullptr;
+    as.line_memo.skip = 0;
+    expect_next_run();
 }
 
 namespace {

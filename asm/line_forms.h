@@ -248,6 +248,19 @@ inline void forms_take_stepped_line() {
 }
 // Pass 0, after a line is handled: its form and its line memo entry are kept or dropped.
 void forms_end_line(bool assembled);
+// Passes 1 and 2: whether the entry of a short form, of the line the forms expect next, stands
+// for the line's text (see forms_text_free_line, which checks the rest).
+inline bool forms_entry_text_free(const std::uint8_t *entry) {
+    const LineForms &f = as.forms;
+    // The form stands for the text, or pass 1 skips the statement and the line has no label.
+    const std::uint8_t radix = entry[2] & static_cast<std::uint8_t>(~FORM_ALONE);
+    if (f.forms_alone && (entry[2] & FORM_ALONE) && entry[4] != FORM_END &&
+        (radix == 0 || radix == as.default_radix))
+        return true;
+    if (f.memo_alone && (entry[1] & MEMO_ENTRY_NO_LABEL) && f.next_area == as.current_area->number)
+        return true;
+    return f.forms_alone && (entry[2] & FORM_CALLS) && known_call(entry + 4);
+}
 // Passes 1 and 2, before the next line is read: the bytes the line takes in its file when it is
 // a line known again whose text nothing needs, its form standing for it wherever the text
 // would be read; 0 when its text is to be read. The line must then also lie at next_place.
@@ -266,17 +279,17 @@ inline std::size_t forms_text_free_line() {
         return 0;
     if (as.recording.active || as.active_defines != 0 || as.skip_depth != 0)
         return 0;
-    // The form stands for the text, or pass 1 skips the statement and the line has no label.
-    const std::uint8_t radix = entry[2] & static_cast<std::uint8_t>(~FORM_ALONE);
-    if (f.forms_alone && (entry[2] & FORM_ALONE) && entry[4] != FORM_END &&
-        (radix == 0 || radix == as.default_radix))
-        return entry[3];
-    if (f.memo_alone && (entry[1] & MEMO_ENTRY_NO_LABEL) && f.next_area == as.current_area->number)
-        return entry[3];
-    if (f.forms_alone && (entry[2] & FORM_CALLS) && known_call(entry + 4))
-        return entry[3];
-    return 0;
+    return forms_entry_text_free(entry) ? entry[3] : 0;
 }
+
+// Pass 1, at a macro call replayed from its form, before its expansion is opened: the entry of
+// the first of the `count` lines of the expansion at `site`, when the forms expect that
+// expansion next, whole in one run, and each line's entry stands for the line
+// (forms_entry_text_free) without being a call; null otherwise. The entries of such a run
+// follow one another (forms_entry_after); once its lines are counted, forms_expansion_done.
+const std::uint8_t *forms_known_expansion(std::uint64_t site, std::size_t count);
+const std::uint8_t *forms_entry_after(const std::uint8_t *entry);
+void forms_expansion_done();
 
 // Passes 1 and 2, once .define substitution is done: the form the current line may be replayed
 // from, false when it has none or it cannot stand for the line as it reads now.

@@ -375,16 +375,12 @@ bool step_over_file_line(std::size_t known) {
 }
 
 bool step_over_known_line() {
+    if (as.expansion_depth != 0) {
+        Expansion *e = expansion_to_step();
+        return e && step_over_next_expanded_line(*e);
+    }
     const std::size_t known = forms_text_free_line();
-    if (known == 0)
-        return false;
-    if (as.expansion_depth == 0)
-        return step_over_file_line(known);
-    if (!step_over_expanded_line())
-        return false;
-    ++as.lines_read;
-    as.line_pos = 0;
-    return true;
+    return known != 0 && step_over_file_line(known);
 }
 
 bool read_source_line() { return step_over_known_line() || read_next_source_line(); }

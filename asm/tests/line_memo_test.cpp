@@ -14,6 +14,7 @@
 
 #include "asm_state.h"
 #include "driver.h"
+#include "expansions.h"
 #include "harness/harness.h"
 
 using namespace kav_test;
@@ -28,6 +29,7 @@ struct Outputs {
     Files files; // everything in the directory after the run
     std::uint32_t lines_skipped = 0;
     std::uint32_t lines_replayed = 0;
+    std::uint32_t expansions_unopened = 0;
 };
 
 Files read_directory(const TempDir &dir) {
@@ -60,6 +62,7 @@ Outputs run_in(const TempDir &dir, const Files &inputs, const std::vector<std::s
     r.err = testing::internal::GetCapturedStderr();
     r.lines_skipped = as.line_memo.lines_skipped;
     r.lines_replayed = as.forms.lines_replayed;
+    r.expansions_unopened = as.forms.expansions_unopened;
     r.files = read_directory(dir);
     as.line_memo.enabled = true;
     as.forms.enabled = true;
@@ -72,6 +75,9 @@ struct MemoCase {
     std::vector<std::string> options;
     bool skips;          // pass 1 skips some line of this program
     bool replays = true; // passes 1 and 2 take some line from its form
+    // Pass 1 takes the lines of some expansion from their forms without opening it; checked
+    // only where set.
+    bool unopened = false;
 };
 
 void PrintTo(const MemoCase &c, std::ostream *os) { *os << c.what; }
@@ -101,6 +107,10 @@ TEST_P(LineMemo, OutputsEqualWithAndWithoutIt) {
     EXPECT_EQ(both.lines_replayed > 0, c.replays) << c.what;
     EXPECT_EQ(neither.lines_skipped, 0u) << c.what;
     EXPECT_EQ(memo.lines_replayed + neither.lines_replayed, 0u) << c.what;
+    if (c.unopened) {
+        EXPECT_GT(both.expansions_unopened, 0u) << c.what;
+    }
+    EXPECT_EQ(memo.expansions_unopened + neither.expansions_unopened, 0u) << c.what;
     // Without a listing the last pass reads no more of a known line than its form.
     std::vector<std::string> object_only = c.options;
     for (std::string &option : object_only)
@@ -349,6 +359,60 @@ INSTANTIATE_TEST_SUITE_P(
                                "far: k\nlater: .word later\n"}},
                  {"-los", "--diagnostics=gnu"},
                  true}));
+
+// Expansions that pass 1 takes from the forms of their lines without opening them: what it
+// leaves (labels in and out of the expansion's scope, locations, line symbols, counts) must be
+// what opening them leaves.
+INSTANTIATE_TEST_SUITE_P(
+    UnopenedExpansions, LineMemo,
+    ::testing::Values(
+        MemoCase{"temporary labels before and after an ordinary label of the body, in two "
+                 "expansions, forward references that change sizes",
+                 {{"prog.asm", " .macro m v, lab\n lda v,x\n1$: bne 1$\nlab: ldx #v\n"
+                               "1$: leax fwd,pcr\n bra 1$\n .byte v\n .endm\n"
+                               "top: leax fwd,pcr\n bra 1$\n m 1, a1\n m 200, a2\n1$: nop\n"
+                               " .blkb 90\nfwd: lda fwd\n .word a1, a2, top\n"}},
+                 LOS,
+                 true,
+                 true,
+                 true},
+        MemoCase{"a label defined twice in one body, a label that moves, an undefined symbol",
+                 {{"prog.asm", " .macro m\nx: .byte 1\nx: .byte undef\n lbra away\n"
+                               "1$: .word 1$\n .endm\n m\n .macro k\n bra later\n .endm\n"
+                               " k\n k\n .ifdef later\n .byte 0\n .endif\n .blkb 120\n"
+                               "later: nop\n"}},
+                 LOS,
+                 true,
+                 true,
+                 true},
+        MemoCase{"calls in a true conditional, in a second area, with NoICE and SDCC line "
+                 "symbols",
+                 {{"prog.asm", " .macro m v\n ldd #v\n std v\n nop\n .endm\n .if 1\n m 5\n"
+                               " .if 1\nin: m 6\n .endif\n .endif\n .area data\n m 7\n"
+                               " .area code\n m 8\n .word in\n"}},
+                 {"-los", "-j", "-y"},
+                 true,
+                 true,
+                 true}));
+
+TEST(LineForms, AnExpansionPastTheLineLimitFailsAsIfOpened) {
+    // Pass 1 counts the lines of the expansions it does not open, so that the call that reaches
+    // the limit still fails as it would.
+    const std::uint32_t limit = expanded_lines_limit;
+    expanded_lines_limit = 25;
+    std::string source = " .macro m\n";
+    for (int i = 0; i < 10; ++i)
+        source += " nop\n";
+    source += " .endm\n m\n m\n m\n .word 1\n";
+    const Files inputs{{"prog.asm", source}};
+    TempDir dir;
+    const Outputs both = run_in(dir, inputs, LOS, true, true);
+    const Outputs neither = run_in(dir, inputs, LOS, false, false);
+    expanded_lines_limit = limit;
+    expect_same(both, neither, "three calls of ten lines against a limit of 25");
+    EXPECT_GT(both.expansions_unopened, 0u);
+    EXPECT_NE(neither.status, 0);
+}
 
 TEST(LineForms, SymbolsAndLabelsPastSixteenBitsOfOrdinal) {
     // More symbols than a 16-bit ordinal names: labels and terms take the long forms.

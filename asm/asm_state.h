@@ -471,6 +471,14 @@ struct FormRecorder {
     std::uint8_t *bytes_run = nullptr; // the count of the FORM_BYTES run written last, if last
 };
 
+// A macro call whose expansion the line forms stand for whole: its lines are handled after the
+// call line without the expansion being opened.
+struct DeferredExpansion {
+    const Macro *macro = nullptr;        // none deferred
+    std::uint64_t site = 0;              // the expansion's line memo site
+    const std::uint8_t *entry = nullptr; // the entry of its first line
+};
+
 struct LineForms {
     bool enabled = true; // a test turns them off to compare outputs; kept across runs for it
     // Each line of a run has an entry: its length (0: nothing is known of the line), its line
@@ -483,7 +491,9 @@ struct LineForms {
     std::vector<std::unique_ptr<std::uint8_t[]>> chunks;
     std::uint8_t *write_at = nullptr; // pass 0: where the next entry goes, in the last chunk
     std::uint8_t *write_end = nullptr;
-    std::vector<FormRun> runs;
+    // A program of many calls has two runs a call: kept in blocks, which a growing vector's
+    // copies (each into fresh pages) would cost more than the runs themselves.
+    std::deque<FormRun> runs;
     // Pass 0: the run that still takes the following lines, and where the next one must lie.
     FormRun *open_run = nullptr;
     FormPlace open_next;
@@ -505,8 +515,9 @@ struct LineForms {
     bool list_stepped = false;          // the final pass lists the lines it steps over
     const std::uint8_t *form = nullptr; // the current line's form, when it has one
     FormRecorder recorder;
-    std::uint32_t lines_replayed = 0;      // in passes 1 and 2 (tests look at it)
-    std::uint32_t expansions_unopened = 0; // in pass 1 (replay_known_call; tests look at it)
+    std::uint32_t lines_replayed = 0; // in passes 1 and 2 (tests look at it)
+    DeferredExpansion deferred;
+    std::uint32_t expansions_unopened = 0; // in passes 1 and 2 (tests look at it)
 };
 
 struct AsmState {

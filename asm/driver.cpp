@@ -260,6 +260,45 @@ bool handle_line() {
         finish_final_line();
 }
 
+// Passes 1 and 2, after a call line whose expansion was deferred (defer_known_call): the lines
+// of the expansion, straight from their entries, each handled as handle_known_line handles a
+// line stepped over, without the expansion being opened. What it leaves (labels in the
+// expansion's own scope, locations, counts, the forms' place) is what opening it leaves.
+void handle_deferred_expansion() {
+    const DeferredExpansion d = as.forms.deferred;
+    as.forms.deferred.macro = nullptr;
+    const Macro &m = *d.macro;
+    const std::size_t count = m.body.size();
+    LineForms &f = as.forms;
+    LineMemo &memo = as.line_memo;
+    const bool skips = f.take_memo && f.next_area == as.current_area->number;
+    Symbol *caller_scope = as.temp_scope;
+    as.temp_scope = take_expansion_scope();
+    memo.line_file = MEMO_EXPANSION_FILE;
+    memo.line_start = d.site;
+    memo.line_end = d.site;
+    as.line_buffer[0] = '\0';
+    as.line_expanded = true;
+    as.line_rest = LINE_REST_NONE;
+    const std::uint8_t *entry = d.entry;
+    for (std::size_t k = 0; k < count; ++k, entry = forms_entry_after(entry)) {
+        clear_line_errors();
+        memo.errors_before = as.error_count;
+        ++as.lines_read;
+        memo.line_position = static_cast<std::uint32_t>(k);
+        memo.line_end_position = static_cast<std::uint32_t>(k + 1);
+        as.line_origin = m.body[k].origin;
+        const std::uint8_t *payload = entry + 1;
+        memo.skip = skips ? payload[0] : 0;
+        f.form = f.take_forms && payload[3] != FORM_END ? payload + 1 : nullptr;
+        handle_known_line();
+    }
+    as.expanded_lines += static_cast<std::uint32_t>(count);
+    as.temp_scope = caller_scope;
+    ++f.expansions_unopened;
+    forms_expansion_done();
+}
+
 // Passes 1 and 2, with an expansion open: the lines of the innermost one that can be stepped
 // over unread, one after the other, each handled as handle_known_line handles it, until one is
 // to be read or the expansion opens or ends one. False when the next line is not one of them.
@@ -295,6 +334,8 @@ void run_pass(int pass) {
             } else if (step_over_known_line()) {
                 forms_take_stepped_line();
                 handle_known_line();
+                if (as.forms.deferred.macro)
+                    handle_deferred_expansion();
                 continue;
             }
         }
@@ -307,6 +348,8 @@ void run_pass(int pass) {
         const bool assembled = handle_line();
         if (pass == 0)
             forms_end_line(assembled);
+        else if (as.forms.deferred.macro)
+            handle_deferred_expansion();
     }
     if (as.recording.active)
         end_recording_cut_short();

@@ -56,5 +56,5 @@ bool exit_innermost_expansion();
 bool innermost_call_argument_count(int &count);
 
 // The temporary-label scope of the next expansion (or repetition) of the pass, for one that is
-// not opened (replay_known_call).
+// not opened (handle_deferred_expansion).
 Symbol *take_expansion_scope();

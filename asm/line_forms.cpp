@@ -261,6 +261,7 @@ void forms_start_pass() {
     r.entry = nullptr;
     f.form = nullptr;
     f.open_run = nullptr;
+    f.deferred = DeferredExpansion{};
     if (as.pass_index == 0) {
         forms_release();
         f.lines_replayed = 0;
@@ -365,10 +366,6 @@ const std::uint8_t *forms_known_expansion(std::uint64_t site, std::size_t count)
         entry = forms_entry_after(entry);
     }
     return f.next_entry;
-}
-
-const std::uint8_t *forms_entry_after(const std::uint8_t *entry) {
-    return resolved(entry + 1 + entry[0]);
 }
 
 void forms_expansion_done() {

@@ -282,13 +282,18 @@ inline std::size_t forms_text_free_line() {
     return forms_entry_text_free(entry) ? entry[3] : 0;
 }
 
-// Pass 1, at a macro call replayed from its form, before its expansion is opened: the entry of
+// Passes 1 and 2, at a macro call replayed from its form, before its expansion is opened: the entry of
 // the first of the `count` lines of the expansion at `site`, when the forms expect that
 // expansion next, whole in one run, and each line's entry stands for the line
 // (forms_entry_text_free) without being a call; null otherwise. The entries of such a run
 // follow one another (forms_entry_after); once its lines are counted, forms_expansion_done.
 const std::uint8_t *forms_known_expansion(std::uint64_t site, std::size_t count);
-const std::uint8_t *forms_entry_after(const std::uint8_t *entry);
+inline const std::uint8_t *forms_entry_after(const std::uint8_t *entry) {
+    const std::uint8_t *at = entry + 1 + entry[0];
+    if (*at == FORM_CHUNK_NEXT)
+        std::memcpy(&at, at + 1, sizeof at);
+    return at;
+}
 void forms_expansion_done();
 
 // Passes 1 and 2, once .define substitution is done: the form the current line may be replayed

@@ -534,67 +534,28 @@ bool statement(int c) {
     return true;
 }
 
-// Pass 1, a macro call replayed from its form: its expansion's lines handled straight from their
-// entries, each as handle_known_line handles a line stepped over, without the expansion being
-// opened, when the forms stand for every one of them (forms_known_expansion) and no expansion is
-// open; false when the expansion is to be opened as usual. Pass 1 reports nothing: what it
-// leaves for the final pass (labels, locations, scopes, counts) comes out as if it had been
-// opened. It needs the call's arguments only to join lines the forms do not stand for; a call
-// with more than its parameters is opened as usual, for its error. Kept out of replay_line.
-[[gnu::noinline]] bool replay_known_call(const FormReader &form) {
+// Passes 1 and 2, a macro call replayed from its form: its expansion is left to
+// handle_deferred_expansion, after the call line, when the forms stand for every line of it
+// (forms_known_expansion), no expansion is open and the final pass lists nothing; false when it
+// is to be opened as usual. Its lines then need neither the call's arguments, which only join
+// lines the forms do not stand for, nor the expansion, which reports name from each line's
+// origin. A call with more arguments than parameters is opened as usual, for its error. Kept
+// out of replay_line.
+[[gnu::noinline]] bool defer_known_call(const FormReader &form) {
     const Macro &m = *as.macro_of_definition[form.at[0]];
-    if (as.pass_index != 1 || form.at[1] > m.params.size())
+    if (form.at[1] > m.params.size() || as.forms.list_stepped || as.expansion_depth != 0)
+        return false;
+    const std::size_t count = m.body.size();
+    if (as.expanded_lines + count >= expanded_lines_limit)
         return false;
     const std::uint64_t site = memo_call_site(m);
     if (site == 0)
         return false;
-    const std::size_t count = m.body.size();
-    if (as.expansion_depth != 0 || as.expanded_lines + count >= expanded_lines_limit)
-        return false;
     const std::uint8_t *entry = forms_known_expansion(site, count);
     if (!entry)
         return false;
-    LineForms &f = as.forms;
-    LineMemo &memo = as.line_memo;
-    const bool skips = f.take_memo && f.next_area == as.current_area->number;
-    Symbol *caller_scope = as.temp_scope;
-    as.temp_scope = take_expansion_scope();
-    memo.line_file = MEMO_EXPANSION_FILE;
-    memo.line_start = site;
-    memo.line_end = site;
-    as.line_buffer[0] = '\0';
-    as.line_expanded = true;
-    as.line_rest = LINE_REST_NONE;
-    for (std::size_t k = 0; k < count; ++k, entry = forms_entry_after(entry)) {
-        // What handle_known_line does for the line, stepped over.
-        clear_line_errors();
-        memo.errors_before = as.error_count;
-        memo.line_position = static_cast<std::uint32_t>(k);
-        memo.line_end_position = static_cast<std::uint32_t>(k + 1);
-        as.line_origin = m.body[k].origin;
-        as.list_byte_count = 0;
-        as.line_pos = 0;
-        as.cycle_info = CYCLE_NO_COUNT;
-        const std::uint8_t *payload = entry + 1;
-        memo.skip = skips ? payload[0] : 0;
-        if (memo.skip & MEMO_ENTRY_NO_LABEL) {
-            assemble_measured_line();
-            continue;
-        }
-        f.form = payload + 1;
-        FormReader form;
-        form.at = payload + 3;
-        try {
-            replay_line(form);
-        } catch (const StatementAbandoned &) {
-            memo.probe.faults |= PROBE_ABANDONED;
-        }
-    }
-    as.lines_read += static_cast<std::uint32_t>(count);
-    as.expanded_lines += static_cast<std::uint32_t>(count);
-    as.temp_scope = caller_scope;
-    ++f.expansions_unopened;
-    forms_expansion_done();
+    as.forms.deferred = DeferredExpansion{&m, site, entry};
+    as.list_mode = LIST_CODE;
     return true;
 }
 
@@ -697,7 +658,7 @@ void replay_line(FormReader &form) {
     if (op == FORM_END) // labels only
         return;
     if (op == FORM_CALL) [[unlikely]] {
-        if (!replay_known_call(form))
+        if (!defer_known_call(form))
             replay_call(form);
         return;
     }

@@ -75,8 +75,8 @@ struct MemoCase {
     std::vector<std::string> options;
     bool skips;          // pass 1 skips some line of this program
     bool replays = true; // passes 1 and 2 take some line from its form
-    // Pass 1 takes the lines of some expansion from their forms without opening it; checked
-    // only where set.
+    // Passes 1 and 2 take the lines of some expansion from their forms without opening it;
+    // checked only where set.
     bool unopened = false;
 };
 
@@ -360,9 +360,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {"-los", "--diagnostics=gnu"},
                  true}));
 
-// Expansions that pass 1 takes from the forms of their lines without opening them: what it
-// leaves (labels in and out of the expansion's scope, locations, line symbols, counts) must be
-// what opening them leaves.
+// Expansions that passes 1 and 2 take from the forms of their lines without opening them: what
+// they leave (labels in and out of the expansion's scope, locations, line symbols, counts,
+// reports, object files) must be what opening them leaves.
 INSTANTIATE_TEST_SUITE_P(
     UnopenedExpansions, LineMemo,
     ::testing::Values(
@@ -376,11 +376,12 @@ INSTANTIATE_TEST_SUITE_P(
                  true,
                  true,
                  true},
-        MemoCase{"a label defined twice in one body, a label that moves, an undefined symbol",
+        MemoCase{"a label defined twice in one body, a label that moves, undefined symbols",
                  {{"prog.asm", " .macro m\nx: .byte 1\nx: .byte undef\n lbra away\n"
                                "1$: .word 1$\n .endm\n m\n .macro k\n bra later\n .endm\n"
                                " k\n k\n .ifdef later\n .byte 0\n .endif\n .blkb 120\n"
-                               "later: nop\n"}},
+                               "later: nop\n .macro u v\n .byte undef, v\n nop\n .endm\n"
+                               " u 1\nlab: u 2\n"}},
                  LOS,
                  true,
                  true,
@@ -396,8 +397,8 @@ INSTANTIATE_TEST_SUITE_P(
                  true}));
 
 TEST(LineForms, AnExpansionPastTheLineLimitFailsAsIfOpened) {
-    // Pass 1 counts the lines of the expansions it does not open, so that the call that reaches
-    // the limit still fails as it would.
+    // The lines of the expansions not opened count, so that the call that reaches the limit
+    // still fails as it would.
     const std::uint32_t limit = expanded_lines_limit;
     expanded_lines_limit = 25;
     std::string source = " .macro m\n";

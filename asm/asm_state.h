@@ -309,27 +309,28 @@ struct ArgSpan {
 
 // An open expansion: a macro call or a block, repeated for each of its repetitions.
 struct Expansion {
+    // What taking each line reads, together at the start.
     const Macro *macro = nullptr;
-    std::unique_ptr<Macro> block; // a block's body lives as long as its expansion
-    bool is_call = false;         // a macro call (not a block): .narg counts its arguments
-    // The arguments, taken from the call line (or a block's item) into one text, and where each
-    // parameter's stands in it (a parameter without an argument has none): a call allocates
-    // nothing once its slot has room.
-    std::array<char, LINE_BUFFER_SIZE + COPY_PADDING> arg_text{};
-    std::vector<ArgSpan> args; // one per parameter
-    int arg_count = 0;         // arguments written in the call
-    std::int32_t longest_arg = 0;
-    std::vector<std::string> items; // .irp, .irpc: the argument of each repetition
-    std::size_t item = 0;
-    std::int32_t repeats_left = 0; // repetitions after the current one
     std::size_t next_line = 0;
     std::size_t line_count = 0; // of the body, or up to next_line after .mexit
     int include_depth = -1;     // include level it was called at
-    bool exited = false;        // .mexit
+    std::int32_t longest_arg = 0;
     // What the line memo knows its lines by (0: nothing, they are never known again), and the
     // lines it gave so far (the expanded-line limit keeps the count small).
     std::uint64_t memo_site = 0;
     std::uint32_t memo_lines = 0;
+    bool is_call = false; // a macro call (not a block): .narg counts its arguments
+    bool exited = false;  // .mexit
+    // The arguments, taken from the call line (or a block's item) into one text, and where each
+    // parameter's stands in it (a parameter without an argument has none): a call allocates
+    // nothing once its slot has room.
+    std::vector<ArgSpan> args; // one per parameter
+    std::array<char, LINE_BUFFER_SIZE + COPY_PADDING> arg_text{};
+    int arg_count = 0;              // arguments written in the call
+    std::unique_ptr<Macro> block;   // a block's body lives as long as its expansion
+    std::vector<std::string> items; // .irp, .irpc: the argument of each repetition
+    std::size_t item = 0;
+    std::int32_t repeats_left = 0; // repetitions after the current one
     // What the caller had, restored when the expansion ends.
     Symbol *caller_scope = nullptr;
     std::int16_t caller_skip_depth = 0;

@@ -210,6 +210,12 @@ void assemble_source_line(bool substituted) {
     }
 }
 
+// Before each line is read: its reading may already find faults (an expansion's).
+void clear_line_state() {
+    clear_line_errors();
+    as.line_memo.errors_before = as.error_count;
+}
+
 // The final part of a line's handling, in the final pass: its reports and its listing.
 void finish_final_line() {
     if (as.diagnostics_gnu)
@@ -236,10 +242,9 @@ bool handle_line() {
 }
 
 // Passes 1 and 2, a line stepped over unread (step_over_known_line): handle_line as it goes for
-// such a line, whose text nothing needs. It is in no definition, no expansion and no false
-// conditional, no .define is active, and either pass 1 skips its statement and it has no label,
-// or its form stands for it.
-// Inlined where the lines of files are handled, which then pay for no call.
+// such a line, whose text nothing needs. It is in no definition and no false conditional, no
+// .define is active, and either pass 1 skips its statement and it has no label, or its form
+// stands for it. Inlined where the lines of files are handled, which then pay for no call.
 [[gnu::always_inline]] inline void handle_known_line() {
     as.list_byte_count = 0;
     as.line_pos = 0;
@@ -271,7 +276,7 @@ void handle_deferred_expansion() {
     const std::size_t count = m.body.size();
     LineForms &f = as.forms;
     LineMemo &memo = as.line_memo;
-    const bool skips = f.take_memo && f.next_area == as.current_area->number;
+    const bool skips = forms_take_skips();
     Symbol *caller_scope = as.temp_scope;
     as.temp_scope = take_expansion_scope();
     memo.line_file = MEMO_EXPANSION_FILE;
@@ -282,15 +287,12 @@ void handle_deferred_expansion() {
     as.line_rest = LINE_REST_NONE;
     const std::uint8_t *entry = d.entry;
     for (std::size_t k = 0; k < count; ++k, entry = forms_entry_after(entry)) {
-        clear_line_errors();
-        memo.errors_before = as.error_count;
+        clear_line_state();
         ++as.lines_read;
         memo.line_position = static_cast<std::uint32_t>(k);
         memo.line_end_position = static_cast<std::uint32_t>(k + 1);
         as.line_origin = m.body[k].origin;
-        const std::uint8_t *payload = entry + 1;
-        memo.skip = skips ? payload[0] : 0;
-        f.form = f.take_forms && payload[3] != FORM_END ? payload + 1 : nullptr;
+        forms_take_entry(entry + 1, skips);
         handle_known_line();
     }
     as.expanded_lines += static_cast<std::uint32_t>(count);
@@ -311,8 +313,7 @@ bool handle_known_expanded_lines() {
         handle_known_line();
         if (as.expansion_depth != depth)
             return true;
-        clear_line_errors();
-        as.line_memo.errors_before = as.error_count;
+        clear_line_state();
         if (!step_over_next_expanded_line(as.expansions[depth - 1]))
             return true;
     }
@@ -322,9 +323,7 @@ void run_pass(int pass) {
     start_pass(pass);
     apply_command_line_defines();
     for (;;) {
-        // Before the line is read: its reading may already find faults (an expansion's).
-        clear_line_errors();
-        as.line_memo.errors_before = as.error_count;
+        clear_line_state();
         // The line memo: pass 0 learns, pass 1 uses what it learnt. The line forms: pass 0
         // writes them down, the later passes read the lines they know from them.
         if (pass != 0) {

@@ -161,21 +161,6 @@ void place_for_memo(Expansion &e) {
     m.line_end_position = e.memo_lines;
 }
 
-// Whether the next line of `e` lies where the line forms expect their next line.
-bool next_line_expected(const Expansion &e) {
-    const FormPlace &place = as.forms.next_place;
-    return e.memo_site != 0 && place.file == MEMO_EXPANSION_FILE && place.offset == e.memo_site &&
-           place.position == e.memo_lines;
-}
-
-// Passes 1 and 2: whether the next line of `e` is a line known again whose text nothing needs,
-// its form standing for it wherever the text would be read (forms_text_free_line). The listing
-// of the final pass shows an expanded line's text, which is only there once joined.
-bool text_free_next_line(const Expansion &e) {
-    return next_line_expected(e) && !(as.pass_index == 2 && as.listing_file) &&
-           forms_text_free_line() != 0;
-}
-
 // What taking a body line as the current line leaves, whether its text was joined or not.
 void note_line_delivered(Expansion &e, const BodyLine &line) {
     if (e.memo_site != 0)
@@ -190,7 +175,8 @@ void note_line_delivered(Expansion &e, const BodyLine &line) {
         as.expansion_may_end = true;
 }
 
-// The next line of the expansion taken without its text (text_free_next_line): only its place.
+// The next line of the expansion taken without its text (step_over_next_expanded_line): only
+// its place.
 void deliver_line_unread(Expansion &e) {
     const BodyLine &line = e.macro->body[e.next_line++];
     // Left empty rather than holding the line before it.
@@ -271,10 +257,7 @@ bool take_expanded_line() {
             retire_innermost();
             continue;
         }
-        if (as.pass_index != 0 && text_free_next_line(e))
-            deliver_line_unread(e);
-        else
-            deliver_line(e);
+        deliver_line(e);
         return true;
     }
     return false;
@@ -294,9 +277,7 @@ bool step_over_next_expanded_line(Expansion &e) {
     if (used_up(e) || place.line != as.lines_read || place.position != e.memo_lines ||
         place.offset != e.memo_site || place.file != MEMO_EXPANSION_FILE || as.skip_depth != 0)
         return false;
-    const std::uint8_t *entry = f.next_entry;
-    if (static_cast<std::uint8_t>(entry[0] - 1) >= FORM_LONG_LENGTH - 1 || entry[3] == 0 ||
-        !forms_entry_text_free(entry))
+    if (!forms_entry_steppable(f.next_entry))
         return false;
     deliver_line_unread(e);
     ++as.lines_read;

@@ -360,8 +360,7 @@ const std::uint8_t *forms_known_expansion(std::uint64_t site, std::size_t count)
         return nullptr;
     const std::uint8_t *entry = f.next_entry;
     for (std::size_t k = 0; k < count; ++k) {
-        if (static_cast<std::uint8_t>(entry[0] - 1) >= FORM_LONG_LENGTH - 1 || entry[3] == 0 ||
-            (entry[2] & FORM_CALLS) || !forms_entry_text_free(entry))
+        if ((entry[2] & FORM_CALLS) || !forms_entry_steppable(entry))
             return nullptr;
         entry = forms_entry_after(entry);
     }

@@ -237,6 +237,15 @@ void forms_find_line();
 void forms_take_line();
 // After the current line, whose entry ends at `after`: the entry of the next line to come.
 void forms_expect_after(const std::uint8_t *after);
+// What the current line takes from the short entry whose payload is at `payload`: its form,
+// and its line memo entry when `skips` (pass 1 takes them, in the area they were learnt in).
+inline void forms_take_entry(const std::uint8_t *payload, bool skips) {
+    as.forms.form = as.forms.take_forms && payload[3] != FORM_END ? payload + 1 : nullptr;
+    as.line_memo.skip = skips ? payload[0] : 0;
+}
+inline bool forms_take_skips() {
+    return as.forms.take_memo && as.forms.next_area == as.current_area->number;
+}
 // forms_take_line for a line stepped over, whose entry forms_text_free_line found short.
 inline void forms_take_stepped_line() {
     LineForms &f = as.forms;
@@ -261,6 +270,16 @@ inline bool forms_entry_text_free(const std::uint8_t *entry) {
         return true;
     return f.forms_alone && (entry[2] & FORM_CALLS) && known_call(entry + 4);
 }
+// An entry that never stands for its line: a long one, or one that knows nothing of its line
+// or not the bytes it takes.
+inline bool forms_entry_never_stepped(const std::uint8_t *entry) {
+    return static_cast<std::uint8_t>(entry[0] - 1) >= FORM_LONG_LENGTH - 1 || entry[3] == 0;
+}
+// Both tests, for a line of an expansion whose state forms_text_free_line checks is known to
+// hold.
+inline bool forms_entry_steppable(const std::uint8_t *entry) {
+    return !forms_entry_never_stepped(entry) && forms_entry_text_free(entry);
+}
 // Passes 1 and 2, before the next line is read: the bytes the line takes in its file when it is
 // a line known again whose text nothing needs, its form standing for it wherever the text
 // would be read; 0 when its text is to be read. The line must then also lie at next_place.
@@ -272,9 +291,10 @@ inline std::size_t forms_text_free_line() {
     const LineForms &f = as.forms;
     if (as.lines_read != f.next_place.line)
         return 0;
-    // The entry: its length, then its line memo entry, radix and bytes. A long one is never
-    // stepped over.
+    // The entry: its length, then its line memo entry, radix and bytes.
     const std::uint8_t *entry = f.next_entry;
+    // forms_entry_never_stepped, written out: through the call GCC lays out this path, taken by
+    // every line of a file, with more instructions.
     if (static_cast<std::uint8_t>(entry[0] - 1) >= FORM_LONG_LENGTH - 1 || entry[3] == 0)
         return 0;
     if (as.recording.active || as.active_defines != 0 || as.skip_depth != 0)
@@ -282,10 +302,10 @@ inline std::size_t forms_text_free_line() {
     return forms_entry_text_free(entry) ? entry[3] : 0;
 }
 
-// Passes 1 and 2, at a macro call replayed from its form, before its expansion is opened: the entry of
-// the first of the `count` lines of the expansion at `site`, when the forms expect that
+// Passes 1 and 2, at a macro call replayed from its form, before its expansion is opened: the
+// entry of the first of the `count` lines of the expansion at `site`, when the forms expect that
 // expansion next, whole in one run, and each line's entry stands for the line
-// (forms_entry_text_free) without being a call; null otherwise. The entries of such a run
+// (forms_entry_steppable) without being a call; null otherwise. The entries of such a run
 // follow one another (forms_entry_after); once its lines are counted, forms_expansion_done.
 const std::uint8_t *forms_known_expansion(std::uint64_t site, std::size_t count);
 inline const std::uint8_t *forms_entry_after(const std::uint8_t *entry) {

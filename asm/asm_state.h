@@ -274,6 +274,44 @@ struct BodyLine {
 // arguments), so that a short piece is copied in one fixed-size move.
 inline constexpr std::size_t COPY_PADDING = 16;
 
+// What an argument is to a line template: the kinds of text a template can put in its slot as
+// the term reading it would give (line_templates.h), or none of them.
+enum : std::uint8_t {
+    ARG_OTHER,
+    ARG_NUMBER,          // decimal digits
+    ARG_NEGATIVE_NUMBER, // '-' and decimal digits
+    ARG_NAME,            // a symbol's name that is no register's
+};
+
+// A piece of a line template: operations copied from the form it was learnt from, then a slot
+// (the term of a parameter's argument), a branch target's read positions (which move with the
+// arguments' lengths), or nothing more.
+enum : std::uint8_t { PART_SLOT, PART_SPAN, PART_TAIL };
+struct TemplatePart {
+    std::uint16_t copy_from = 0;
+    std::uint16_t copy_length = 0;
+    std::uint8_t kind = PART_TAIL;
+    std::uint8_t param = 0;     // a slot's parameter
+    std::uint8_t arg_class = 0; // and the kind of argument it takes
+    // A span's positions, each as the arguments of the slots before it leave it: its place with
+    // their text taken out, and how many slots stand before it.
+    std::uint8_t start_base = 0;
+    std::uint8_t end_base = 0;
+    std::uint8_t start_slots = 0;
+    std::uint8_t end_slots = 0;
+};
+
+// Pass 0: the form of a body line's expansion with a slot where each parameter's argument is
+// read as a term, learnt from one expansion, so that the next ones need not join and read the
+// line (line_templates.h).
+struct LineTemplate {
+    bool ready = false;
+    std::uint8_t radix = 0;        // the form's default radix (0: none was read)
+    std::uint16_t base_length = 0; // of the line without the arguments' text
+    std::vector<std::uint8_t> ops; // the operations of the form learnt from
+    std::vector<TemplatePart> parts;
+};
+
 struct Macro {
     const char *name = ""; // the macro's name, or ".rept", ".irp", ".irpc" for a block
     std::vector<std::string> params;
@@ -284,6 +322,9 @@ struct Macro {
     std::string text;
     // The line memo's number for the place of its .macro line (0: not known again).
     std::uint8_t memo_definition = 0;
+    // Pass 0: what the expansions so far taught of each body line (none until one is learnt). A
+    // cache beside the definition, which expanding it does not change.
+    mutable std::vector<LineTemplate> templates;
 };
 
 // A definition or block being recorded: its lines are stored, not assembled, up to its .endm.
@@ -331,6 +372,9 @@ struct Expansion {
     std::vector<std::string> items; // .irp, .irpc: the argument of each repetition
     std::size_t item = 0;
     std::int32_t repeats_left = 0; // repetitions after the current one
+    // Pass 0: what each argument is to a line template, found when a template first asks.
+    std::vector<std::uint8_t> arg_classes;
+    bool arg_classes_known = false;
     // What the caller had, restored when the expansion ends.
     Symbol *caller_scope = nullptr;
     std::int16_t caller_skip_depth = 0;
@@ -468,8 +512,10 @@ struct FormRecorder {
     std::uint8_t radix = 0;            // the default radix a number was read in (0: none was)
     std::uint8_t *entry = nullptr;     // the line's entry in the store: its length, then the form
     std::uint8_t *out = nullptr;       // where the next operation goes
-    std::uint8_t *limit = nullptr;     // the last place one may begin
+    std::uint8_t *limit = nullptr;     // the last place one may begin, unless watched
     std::uint8_t *bytes_run = nullptr; // the count of the FORM_BYTES run written last, if last
+    // The last place one may begin (a watched line's limit lies before its first operation).
+    std::uint8_t *room_limit = nullptr;
 };
 
 // A macro call whose expansion the line forms stand for whole: its lines are handled after the
@@ -478,6 +524,7 @@ struct DeferredExpansion {
     const Macro *macro = nullptr;        // none deferred
     std::uint64_t site = 0;              // the expansion's line memo site
     const std::uint8_t *entry = nullptr; // the entry of its first line
+    const std::uint8_t *args = nullptr;  // the arguments in the call's form, for a listing
 };
 
 struct LineForms {
@@ -519,6 +566,11 @@ struct LineForms {
     std::uint32_t lines_replayed = 0; // in passes 1 and 2 (tests look at it)
     DeferredExpansion deferred;
     std::uint32_t expansions_unopened = 0; // in passes 1 and 2 (tests look at it)
+    // Pass 0: line templates (line_templates.h), which a test turns off like the forms; whether
+    // the line being read is watched to learn its template.
+    bool templates_enabled = true;
+    bool watching = false;
+    std::uint32_t lines_templated = 0; // in pass 0 (tests look at it)
 };
 
 struct AsmState {
@@ -581,7 +633,8 @@ struct AsmState {
     std::uint8_t line_rest = LINE_REST_NONE;
     const char *listed_text = nullptr; // raw_line, or line_buffer with -b
     // A line stepped over in the final pass (line_forms.h) is listed from where it lies in the
-    // block read (`stepped_length` characters); null for a line read into the line buffer.
+    // block read (`stepped_length` characters), a line of an expansion from the line buffer,
+    // where its text is joined for the listing alone; null for a line read into the line buffer.
     const char *stepped_text = nullptr;
     std::size_t stepped_length = 0;
     bool line_expanded = false;    // the line comes from an expansion (listed with +)

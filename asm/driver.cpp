@@ -21,6 +21,7 @@
 #include "file_names.h"
 #include "line_forms.h"
 #include "line_memo.h"
+#include "line_templates.h"
 #include "long_options.h"
 #include "m6809/machine.h"
 #include "macros.h"
@@ -265,10 +266,43 @@ bool handle_line() {
         finish_final_line();
 }
 
+// Pass 0, with an expansion open: the lines of the innermost one that its body lines' templates
+// give (line_templates.h), one after the other, each handled as handle_line handles the line it
+// reads, its form written down from the template as if the line were read, until a line is to
+// be read. False when the next line is to be read.
+[[gnu::noinline]] bool handle_templated_lines() {
+    bool any = false;
+    while (as.expansion_depth != 0) {
+        const LineTemplate *t = next_line_template();
+        if (!t)
+            break;
+        if (any)
+            clear_line_state();
+        take_templated_line();
+        forms_begin_recording();
+        write_templated_form(*t, as.expansions[as.expansion_depth - 1]);
+        as.list_byte_count = 0;
+        as.line_pos = 0;
+        as.cycle_info = CYCLE_NO_COUNT;
+        FormReader form;
+        form.at = as.forms.recorder.entry + 4;
+        try {
+            replay_measured_line(form);
+        } catch (const StatementAbandoned &) {
+            as.line_memo.probe.faults |= PROBE_ABANDONED;
+        }
+        end_finished_expansions();
+        forms_end_line(true);
+        any = true;
+    }
+    return any;
+}
+
 // Passes 1 and 2, after a call line whose expansion was deferred (defer_known_call): the lines
 // of the expansion, straight from their entries, each handled as handle_known_line handles a
-// line stepped over, without the expansion being opened. What it leaves (labels in the
-// expansion's own scope, locations, counts, the forms' place) is what opening it leaves.
+// line stepped over, without the expansion being opened (a listing lists each line joined
+// from the call's arguments). What it leaves (labels in the expansion's own scope, locations,
+// counts, the forms' place) is what opening it leaves.
 void handle_deferred_expansion() {
     const DeferredExpansion d = as.forms.deferred;
     as.forms.deferred.macro = nullptr;
@@ -277,6 +311,7 @@ void handle_deferred_expansion() {
     LineForms &f = as.forms;
     LineMemo &memo = as.line_memo;
     const bool skips = forms_take_skips();
+    const Expansion *listed = f.list_stepped ? &take_deferred_arguments(m, d.args) : nullptr;
     Symbol *caller_scope = as.temp_scope;
     as.temp_scope = take_expansion_scope();
     memo.line_file = MEMO_EXPANSION_FILE;
@@ -293,8 +328,11 @@ void handle_deferred_expansion() {
         memo.line_end_position = static_cast<std::uint32_t>(k + 1);
         as.line_origin = m.body[k].origin;
         forms_take_entry(entry + 1, skips);
+        if (listed)
+            join_line_for_listing(m.body[k], *listed);
         handle_known_line();
     }
+    as.stepped_text = nullptr;
     as.expanded_lines += static_cast<std::uint32_t>(count);
     as.temp_scope = caller_scope;
     ++f.expansions_unopened;
@@ -337,6 +375,8 @@ void run_pass(int pass) {
                     handle_deferred_expansion();
                 continue;
             }
+        } else if (as.expansion_depth != 0 && handle_templated_lines()) {
+            continue;
         }
         if (!read_next_source_line())
             break;
@@ -423,9 +463,11 @@ int run_assembler(int argc, char **argv) {
             // A test's choices for the next run.
             const bool memo_enabled = as.line_memo.enabled;
             const bool forms_enabled = as.forms.enabled;
+            const bool templates_enabled = as.forms.templates_enabled;
             as = AsmState{};
             as.line_memo.enabled = memo_enabled;
             as.forms.enabled = forms_enabled;
+            as.forms.templates_enabled = templates_enabled;
         }
         state_used = true;
         status = assemble(argc, argv);

@@ -5,6 +5,7 @@
 
 #include "errors.h"
 #include "line_forms.h"
+#include "line_templates.h"
 
 std::uint32_t expanded_lines_limit = MAX_EXPANDED_LINES;
 
@@ -48,6 +49,7 @@ void start_repetition(Expansion &e) {
         as.expansion_may_end = true;
     clear_conditionals();
     as.temp_scope = fresh_scope();
+    e.arg_classes_known = false;
     if (e.item < e.items.size()) {
         // An item was read from one line, so it fits.
         const std::string &item = e.items[e.item];
@@ -184,8 +186,30 @@ void deliver_line_unread(Expansion &e) {
     note_line_delivered(e, line);
 }
 
+// The final pass with a listing: the next line of the expansion taken without reading it, its
+// text joined for the listing alone (stepped over as step_over_listed_line steps over a file's
+// line); false when it might not fit, which the line read would report.
+void list_joined_line(const BodyLine &line, const Expansion &e) {
+    build_fitting_line(line, e);
+    // Listed as the line read would be, up to a NUL its text may hold.
+    as.stepped_text = as.line_buffer.data();
+    as.stepped_length = std::strlen(as.line_buffer.data());
+}
+
+bool deliver_listed_line(Expansion &e) {
+    const BodyLine &line = e.macro->body[e.next_line];
+    if (e.longest_arg > line.fits_arguments_up_to)
+        return false;
+    ++e.next_line;
+    list_joined_line(line, e);
+    note_line_delivered(e, line);
+    return true;
+}
+
 // Puts the next line of the expansion into the line buffer, cut at 255 characters.
 void deliver_line(Expansion &e) {
+    if (as.pass_index == 0)
+        watch_expanded_line(e, as.expansion_depth, e.next_line);
     const BodyLine &line = e.macro->body[e.next_line++];
     std::size_t length;
     if (e.longest_arg <= line.fits_arguments_up_to) {
@@ -263,10 +287,18 @@ bool take_expanded_line() {
     return false;
 }
 
+void join_line_for_listing(const BodyLine &line, const Expansion &e) { list_joined_line(line, e); }
+
+void take_templated_line() {
+    deliver_line_unread(innermost());
+    ++as.lines_read;
+    as.line_pos = 0;
+}
+
 Expansion *expansion_to_step() {
     Expansion &e = innermost();
-    if (e.memo_site == 0 || e.include_depth != as.include_depth || as.forms.list_stepped ||
-        as.recording.active || as.active_defines != 0)
+    if (e.memo_site == 0 || e.include_depth != as.include_depth || as.recording.active ||
+        as.active_defines != 0)
         return nullptr;
     return &e;
 }
@@ -279,13 +311,20 @@ bool step_over_next_expanded_line(Expansion &e) {
         return false;
     if (!forms_entry_steppable(f.next_entry))
         return false;
-    deliver_line_unread(e);
+    if (f.list_stepped) {
+        if (!deliver_listed_line(e))
+            return false;
+    } else {
+        deliver_line_unread(e);
+    }
     ++as.lines_read;
     as.line_pos = 0;
     return true;
 }
 
 void retire_finished_expansions() {
+    if (as.forms.watching)
+        learn_line_template();
     as.expansion_may_end = false;
     if (as.expanded_lines >= expanded_lines_limit && as.expansion_depth > 0) {
         // Runaway expansion: everything open ends here.

@@ -29,11 +29,19 @@ void start_expansion();
 // expansions that are used up on the way. False when the next line comes from a file: no
 // expansion is open, or an include file opened inside one is being read.
 bool take_expanded_line();
+// The final pass with a listing, a line of an expansion left unopened (its arguments taken into
+// `e`, each line known to fit): its text joined for the listing alone, as a line stepped over
+// is listed.
+void join_line_for_listing(const BodyLine &line, const Expansion &e);
+// Pass 0: the next line of the innermost expansion taken without its text, its form to come from
+// its template (line_templates.h, which found that it may).
+void take_templated_line();
 // Passes 1 and 2, with an expansion open: the innermost one, when what lets its lines be stepped
 // over unread holds for all of them (its lines are known again, no include file is being read
-// from it, no definition or .define is active, the final pass lists nothing); null otherwise.
-// Stepping over its lines keeps that so: a line stepped over neither opens a definition nor
-// reads a file, and ends with the expansion still innermost unless it opened or ended one.
+// from it, no definition or .define is active); null otherwise. Stepping over its lines keeps
+// that so: a line stepped over neither opens a definition nor reads a file, and ends with the
+// expansion still innermost unless it opened or ended one. The final pass with a listing joins
+// the text of each line it steps over, for the listing alone.
 Expansion *expansion_to_step();
 // Then for each of its lines: its next line stepped over unread, as step_over_known_line steps
 // over a file's, with what expansion_to_step found taken as holding; false when the line is to

@@ -105,6 +105,33 @@ void expect_next_run() {
 
 // --- recording (pass 0) ---------------------------------------------------------------------
 
+namespace {
+
+WatchedOperations watched;
+
+} // namespace
+
+void form_watch_begin() {
+    watched.overflow = false;
+    watched.count = 0;
+}
+
+const WatchedOperations &form_watched_operations() { return watched; }
+
+std::uint8_t *form_room_past_limit() {
+    FormRecorder &r = recorder();
+    if (as.forms.watching && r.out <= r.room_limit) {
+        if (watched.count < watched.at.size())
+            watched.at[watched.count++] = {static_cast<std::uint16_t>(r.out - r.entry),
+                                           static_cast<std::uint16_t>(as.line_pos)};
+        else
+            watched.overflow = true;
+        return r.out;
+    }
+    form_spoil();
+    return nullptr;
+}
+
 void form_spoil() {
     FormRecorder &r = recorder();
     r.on = false;
@@ -168,7 +195,7 @@ void form_put_bytes(const std::uint8_t *bytes, std::size_t count) {
             r.out = p + 2;
             take = std::min<std::size_t>(count, 0xFF);
         }
-        if (r.out + take > r.limit + 6) {
+        if (r.out + take > r.room_limit + 6) {
             form_spoil();
             return;
         }
@@ -223,7 +250,7 @@ void form_note_call(const Macro &m, const std::vector<ArgSpan> &args) {
     const std::size_t bytes = 4 + (end - first) + 2 * args.size();
     // Numbers read before the call (none are: labels only) would make its radix count.
     if (m.memo_definition == 0 || r.radix != 0 || args.size() > 0xFF || end - first > 0xFF ||
-        r.out + bytes > r.limit + 6) {
+        r.out + bytes > r.room_limit + 6) {
         form_spoil();
         return;
     }
@@ -299,7 +326,8 @@ void forms_begin_recording() {
     make_room(FORM_BYTES_MAX + 2);
     r.entry = f.write_at;
     r.out = r.entry + 4;
-    r.limit = r.entry + 1 + FORM_BYTES_MAX - 6;
+    r.room_limit = r.entry + 1 + FORM_BYTES_MAX - 6;
+    r.limit = f.watching ? r.entry : r.room_limit;
 }
 
 void forms_find_line() {

@@ -20,6 +20,7 @@
 // over its bytes, and the final pass lists it from where it lies in the block read.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -127,14 +128,30 @@ inline bool form_recording() { return as.forms.recorder.on; }
 inline bool form_recording_terms() { return as.forms.recorder.terms; }
 void form_spoil();
 
+// While a line is watched to learn its template (as.forms.watching, line_templates.h): where
+// each operation written lies in the form (its offset from the entry) and the read position when
+// it was written, which for a term is where its text ends.
+struct WatchedOperation {
+    std::uint16_t offset = 0;
+    std::uint16_t end = 0;
+};
+struct WatchedOperations {
+    bool overflow = false; // more operations than are kept
+    std::size_t count = 0;
+    std::array<WatchedOperation, 128> at;
+};
+void form_watch_begin();
+const WatchedOperations &form_watched_operations();
+
 // Room for one more operation (a form's operations take at most six bytes); none when the form
-// would grow too long, which then is dropped.
+// would grow too long, which then is dropped. A watched line takes the other way for each
+// operation, which notes it.
+std::uint8_t *form_room_past_limit();
 inline std::uint8_t *form_room() {
     FormRecorder &r = as.forms.recorder;
     if (r.out <= r.limit)
         return r.out;
-    form_spoil();
-    return nullptr;
+    return form_room_past_limit();
 }
 
 inline void form_put(std::uint8_t op) {

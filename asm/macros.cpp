@@ -693,6 +693,32 @@ void call_macro(const Macro &m) {
     open_call(m, e, as.line_buffer.data());
 }
 
+bool call_lines_fit(const Macro &m, const std::uint8_t *args) {
+    const std::size_t kept = std::min<std::size_t>(args[0], m.params.size());
+    const std::uint8_t *spans = args + 2 + args[1];
+    std::int32_t longest = 0;
+    for (std::size_t k = 0; k < kept; ++k)
+        longest = std::max<std::int32_t>(longest, spans[2 * k + 1]);
+    for (const BodyLine &line : m.body)
+        if (longest > line.fits_arguments_up_to)
+            return false;
+    return true;
+}
+
+const Expansion &take_deferred_arguments(const Macro &m, const std::uint8_t *args) {
+    if (as.expansion_depth == as.expansions.size())
+        as.expansions.emplace_back();
+    Expansion &e = as.expansions[as.expansion_depth];
+    const std::size_t count = args[0];
+    const std::uint8_t *spans = args + 2 + args[1];
+    e.args.resize(count);
+    for (std::size_t k = 0; k < count; ++k)
+        e.args[k] = ArgSpan{spans[2 * k], spans[2 * k + 1]};
+    take_arguments(e, m.params.size(), reinterpret_cast<const char *>(args + 2));
+    e.macro = &m;
+    return e;
+}
+
 void replay_call(FormReader &form) {
     as.list_mode = LIST_CODE;
     const Macro &m = *as.macro_of_definition[form.byte()];

@@ -32,6 +32,13 @@ void call_macro(const Macro &m);
 // The same from the call's line form (FORM_CALL read), whose macro known_call found.
 struct FormReader;
 void replay_call(FormReader &form);
+// The final pass with a listing, a call replayed from its form whose arguments are at `args`
+// there (their count, the length of their text, the text, each one's start and length): whether
+// each line of its expansion fits the line joined unchecked. Then, for the expansion left
+// unopened, the arguments taken into the slot of the outermost expansion, which stays closed,
+// to join the lines the listing shows.
+bool call_lines_fit(const Macro &m, const std::uint8_t *args);
+const Expansion &take_deferred_arguments(const Macro &m, const std::uint8_t *args);
 
 // The text operand of .nchr and .irpc: ^/text/ with any delimiter, or the rest of the statement
 // up to a comment, without the blanks around it.

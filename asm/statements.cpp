@@ -81,8 +81,9 @@ void data_item(int size, const Expr &e) {
     unget_char(c);
 }
 
-// The items of a data list taken from the line's form.
-void replay_data(const Mnemonic &m, FormReader &form) {
+// The items of a data list taken from the line's form. Inlined in both callers, as the list
+// read is.
+[[gnu::always_inline]] inline void replay_data(const Mnemonic &m, FormReader &form) {
     const int size = static_cast<int>(m.value);
     while (form.peek() != FORM_END) {
         Expr e;
@@ -536,17 +537,20 @@ bool statement(int c) {
 
 // Passes 1 and 2, a macro call replayed from its form: its expansion is left to
 // handle_deferred_expansion, after the call line, when the forms stand for every line of it
-// (forms_known_expansion), no expansion is open and the final pass lists nothing; false when it
-// is to be opened as usual. Its lines then need neither the call's arguments, which only join
-// lines the forms do not stand for, nor the expansion, which reports name from each line's
-// origin. A call with more arguments than parameters is opened as usual, for its error. Kept
-// out of replay_line.
+// (forms_known_expansion), no expansion is open and no .define may change its lines; false when
+// it is to be opened as usual. Its lines then need neither the expansion, which reports name
+// from each line's origin, nor the call's arguments, which only join lines the forms do not
+// stand for, and the lines a listing shows, each of which must then fit the line unchecked. A
+// call with more arguments than parameters is opened as usual, for its error. Kept out of
+// replay_line.
 [[gnu::noinline]] bool defer_known_call(const FormReader &form) {
     const Macro &m = *as.macro_of_definition[form.at[0]];
-    if (form.at[1] > m.params.size() || as.forms.list_stepped || as.expansion_depth != 0)
+    if (form.at[1] > m.params.size() || as.expansion_depth != 0 || as.active_defines != 0)
         return false;
     const std::size_t count = m.body.size();
     if (as.expanded_lines + count >= expanded_lines_limit)
+        return false;
+    if (as.forms.list_stepped && !call_lines_fit(m, form.at + 1))
         return false;
     const std::uint64_t site = memo_call_site(m);
     if (site == 0)
@@ -554,9 +558,50 @@ bool statement(int c) {
     const std::uint8_t *entry = forms_known_expansion(site, count);
     if (!entry)
         return false;
-    as.forms.deferred = DeferredExpansion{&m, site, entry};
+    as.forms.deferred = DeferredExpansion{&m, site, entry, form.at + 1};
     as.list_mode = LIST_CODE;
     return true;
+}
+
+// The labels a form begins with, defined as the line read defines them; returns how many. Inlined
+// in both callers, as the labels read are.
+[[gnu::always_inline]] inline int replay_labels(FormReader &form) {
+    int count = 0;
+    for (;; ++count) {
+        const std::uint8_t op = form.peek();
+        if (!is_form_label(op))
+            return count;
+        form.byte();
+        if (op >= FORM_TEMP_LABEL16)
+            define_temp_label(static_cast<std::int32_t>(form.sized(op, FORM_TEMP_LABEL16)));
+        else if (op >= FORM_GLOBAL_LABEL16)
+            define_label(as.symbol_by_ordinal[form.sized(op, FORM_GLOBAL_LABEL16)], true);
+        else
+            define_label(as.symbol_by_ordinal[form.sized(op, FORM_LABEL16)], false);
+        as.list_mode = LIST_ADDRESS;
+    }
+}
+
+// The statement of a line replay_measured_line takes from its form, run by measured() as the
+// statement read is run, with what its reading notes for the line memo.
+FormReader *measured_form = nullptr;
+
+void replay_data_statement(const Mnemonic &m) {
+    as.line_memo.probe.kind = MEMO_DATA;
+    as.line_memo.probe.size_from_text = true;
+    replay_data(m, *measured_form);
+}
+
+void replay_text_statement(const Mnemonic &) {
+    as.line_memo.probe.kind = MEMO_DATA;
+    as.line_memo.probe.size_from_text = true;
+    replay_text(*measured_form);
+}
+
+void replay_machine_statement(const Mnemonic &m) {
+    as.line_memo.probe.kind = MEMO_MACHINE;
+    assemble_machine(m, measured_form);
+    add_instruction_line_symbols();
 }
 
 } // namespace
@@ -641,19 +686,7 @@ void replay_line(FormReader &form) {
     ++as.forms.lines_replayed;
     as.list_value = location();
     as.list_mode = LIST_SOURCE;
-    for (;;) {
-        const std::uint8_t op = form.peek();
-        if (!is_form_label(op))
-            break;
-        form.byte();
-        if (op >= FORM_TEMP_LABEL16)
-            define_temp_label(static_cast<std::int32_t>(form.sized(op, FORM_TEMP_LABEL16)));
-        else if (op >= FORM_GLOBAL_LABEL16)
-            define_label(as.symbol_by_ordinal[form.sized(op, FORM_GLOBAL_LABEL16)], true);
-        else
-            define_label(as.symbol_by_ordinal[form.sized(op, FORM_LABEL16)], false);
-        as.list_mode = LIST_ADDRESS;
-    }
+    replay_labels(form);
     const std::uint8_t op = form.byte();
     if (op == FORM_END) // labels only
         return;
@@ -678,5 +711,24 @@ void replay_line(FormReader &form) {
     default: // FORM_STATEMENT
         read_on_from_here(m, form.byte());
         break;
+    }
+}
+
+void replay_measured_line(FormReader &form) {
+    LineProbe &probe = as.line_memo.probe;
+    as.list_value = location();
+    as.list_mode = LIST_SOURCE;
+    probe.labels = static_cast<std::uint8_t>(probe.labels + replay_labels(form));
+    const std::uint8_t op = form.byte();
+    if (op == FORM_END) // labels only
+        return;
+    ++probe.statements;
+    const Mnemonic &m = *as.mnemonic_by_index[form.u16()];
+    as.list_mode = LIST_CODE;
+    measured_form = &form;
+    switch (op) {
+    case FORM_DATA: measured<replay_data_statement>(m); break;
+    case FORM_TEXT: measured<replay_text_statement>(m); break;
+    default: measured<replay_machine_statement>(m); break; // FORM_MACHINE
     }
 }

@@ -12,6 +12,9 @@ void assemble_line();
 // Passes 1 and 2: the line, from the form pass 0 kept of it (line_forms.h).
 struct FormReader;
 void replay_line(FormReader &form);
+// Pass 0, a line of an expansion whose form its template gave (line_templates.h): replay_line,
+// noting for the line memo what assemble_line notes of the line it reads.
+void replay_measured_line(FormReader &form);
 // Pass 1, a line without labels whose statement pass 0 measured (line_memo): the location moves
 // as it did then, and an instruction still gets its -j/-y line symbol; nothing is read.
 void assemble_measured_line();

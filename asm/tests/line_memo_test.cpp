@@ -30,6 +30,7 @@ struct Outputs {
     std::uint32_t lines_skipped = 0;
     std::uint32_t lines_replayed = 0;
     std::uint32_t expansions_unopened = 0;
+    std::uint32_t lines_templated = 0;
 };
 
 Files read_directory(const TempDir &dir) {
@@ -40,7 +41,7 @@ Files read_directory(const TempDir &dir) {
 }
 
 Outputs run_in(const TempDir &dir, const Files &inputs, const std::vector<std::string> &options,
-               bool memo, bool forms) {
+               bool memo, bool forms, bool templates = true) {
     for (const auto &entry : std::filesystem::directory_iterator(dir.path))
         std::filesystem::remove(entry.path());
     for (const auto &[name, text] : inputs)
@@ -52,8 +53,9 @@ Outputs run_in(const TempDir &dir, const Files &inputs, const std::vector<std::s
     for (std::string &a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
-    as.line_memo.enabled = memo; // both kept by the run's fresh state
+    as.line_memo.enabled = memo; // all kept by the run's fresh state
     as.forms.enabled = forms;
+    as.forms.templates_enabled = templates;
     Outputs r;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
@@ -63,9 +65,11 @@ Outputs run_in(const TempDir &dir, const Files &inputs, const std::vector<std::s
     r.lines_skipped = as.line_memo.lines_skipped;
     r.lines_replayed = as.forms.lines_replayed;
     r.expansions_unopened = as.forms.expansions_unopened;
+    r.lines_templated = as.forms.lines_templated;
     r.files = read_directory(dir);
     as.line_memo.enabled = true;
     as.forms.enabled = true;
+    as.forms.templates_enabled = true;
     return r;
 }
 
@@ -78,6 +82,9 @@ struct MemoCase {
     // Passes 1 and 2 take the lines of some expansion from their forms without opening it;
     // checked only where set.
     bool unopened = false;
+    // Pass 0 takes some line of an expansion from its body line's template; checked only where
+    // set, and then against the forms without templates too.
+    bool templated = false;
 };
 
 void PrintTo(const MemoCase &c, std::ostream *os) { *os << c.what; }
@@ -111,6 +118,13 @@ TEST_P(LineMemo, OutputsEqualWithAndWithoutIt) {
         EXPECT_GT(both.expansions_unopened, 0u) << c.what;
     }
     EXPECT_EQ(memo.expansions_unopened + neither.expansions_unopened, 0u) << c.what;
+    if (c.templated) {
+        EXPECT_GT(both.lines_templated, 0u) << c.what;
+        const Outputs untemplated = run_in(dir, c.inputs, c.options, true, true, false);
+        expect_same(both, untemplated, std::string(c.what) + " (forms without templates)");
+        EXPECT_EQ(untemplated.lines_templated, 0u) << c.what;
+    }
+    EXPECT_EQ(memo.lines_templated + neither.lines_templated, 0u) << c.what;
     // Without a listing the last pass reads no more of a known line than its form.
     std::vector<std::string> object_only = c.options;
     for (std::string &option : object_only)
@@ -394,6 +408,81 @@ INSTANTIATE_TEST_SUITE_P(
                  {"-los", "-j", "-y"},
                  true,
                  true,
+                 true}));
+
+// Lines of expansions that pass 0 takes from their body lines' templates: arguments of the
+// kinds a slot takes in turn at the same lines, and of kinds it does not take (registers,
+// expressions, radix marks, quotes, names too long), branch targets of different lengths,
+// blocks, radix changes, names that fold, and a .define the later passes have.
+INSTANTIATE_TEST_SUITE_P(
+    LineTemplates, LineMemo,
+    ::testing::Values(
+        MemoCase{"numbers, negative numbers and names in turn, and arguments no slot takes",
+                 {{"prog.asm",
+                   " .macro m v, w, lab\n lda v,x\n ldb [w,y]\n leax lab,pcr\n cmpx #v\n"
+                   " .byte 1, v, w\n .word lab, v+w, -v, w*2, v-w\n bne 1$\n1$: lbsr lab\n"
+                   " .endm\na1: m 1, 2, a1\na2: m -3, 40000, a2\na3: m 300, -5, a3\n"
+                   "a4: m a, b, a4\na5: m 1+2, (3), a5\na6: m x1, $10, a6\na7: m 'a, 0x10, a7\n"
+                   "a8: m 5, 6, newsym\na9: m 999999999, 7, a9\na10: m 2, 2, a1\n"
+                   "a11: m d, pcr, x\na12: m zz, 2, a12\na13: m a, 2, a13\n m\nx1 = 4\n"
+                   "zz = 3\nnewsym: nop\n"}},
+                 LOS,
+                 true,
+                 true,
+                 false,
+                 true},
+        MemoCase{"numbers after radix marks and quotes, and a default radix that changes",
+                 {{"prog.asm", " .macro r v\n .byte v, $#v, 'v\n .word v\n .byte $%v, 0\n"
+                               " .byte $&v, 0\n .word \" v, 0\n .endm\n r 1\n r 2\n .radix 16\n"
+                               " r 10\n r 1F\n .radix 10\n r 12\n r 7\n"}},
+                 LOS,
+                 true,
+                 true,
+                 false,
+                 true},
+        MemoCase{"branch targets of different lengths, out of reach, with named errors",
+                 {{"prog.asm", " .macro b t\n bra t\n bne  t+1 ; c\n lbra t\n beq t ,\n .endm\n"
+                               " b far\n b longer_name\n .blkb 200\n b far\n b longer_name\n"
+                               "far: nop\nlonger_name: nop\n"}},
+                 {"-los", "--diagnostics=gnu"},
+                 true,
+                 true,
+                 false,
+                 true},
+        MemoCase{"blocks: repeated lines, items of each kind, characters",
+                 {{"prog.asm", " .rept 3\n .byte 1, 2\n1$: bra 1$\n .endm\n"
+                               " .irp v, 1, -2, abc, 3, a\n .word v, v+1\n lda v,y\n .endm\n"
+                               " .irpc c, 12a\n .byte c\n .endm\nabc: nop\n"}},
+                 LOS,
+                 true,
+                 true,
+                 false,
+                 true},
+        MemoCase{"names that fold with -z, long names, lines near the limit",
+                 {{"prog.asm",
+                   " .macro m v, w\n .word v, w\n .ascii /v/\n"
+                   " .byte 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,"
+                   "27,28,29,30,31,32,33,34,35,36,37,38,39,40,41,42,43,44,45,46,47,48,49,50,51,"
+                   "52,53,54,55,56,57,58,59,60,61,62,63,64,65,66,67,68,69,70,71,72,73,w\n .endm\n"
+                   " m Abc, 1\n m ABC, 22222\n m abc, 3\n"
+                   " m abcdefghijklmnopqrstuvwxyz012345, 4\n"
+                   " m abcdefghijklmnopqrstuvwxyz0123456, 5\n"
+                   " m abcdefghijklmnopqrstuvwxyz012345, 123456789\n"
+                   "abc: nop\nabcdefghijklmnopqrstuvwxyz012345: nop\n"
+                   "abcdefghijklmnopqrstuvwxyz0123456: nop\n"}},
+                 {"-losz"},
+                 true,
+                 true,
+                 false,
+                 true},
+        MemoCase{"a .define that only the later passes have, over the lines of calls",
+                 {{"prog.asm", " .macro m v\n .byte v, NAME\n nop\n .endm\nNAME = 7\n"
+                               " .ifdef later\n .define NAME /5/\n .endif\n m 1\n m 2\n"
+                               "later: .byte 0\n"}},
+                 LOS,
+                 true,
+                 true,
+                 false,
                  true}));
 
 TEST(LineForms, AnExpansionPastTheLineLimitFailsAsIfOpened) {

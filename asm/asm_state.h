@@ -304,12 +304,19 @@ struct TemplatePart {
 // Pass 0: the form of a body line's expansion with a slot where each parameter's argument is
 // read as a term, learnt from one expansion, so that the next ones need not join and read the
 // line (line_templates.h).
+struct TemplateSlot {
+    std::uint8_t param = 0;
+    std::uint8_t arg_class = 0; // ARG_NUMBER or ARG_NAME
+};
 struct LineTemplate {
     bool ready = false;
+    bool spans = false;            // a part is a span
     std::uint8_t radix = 0;        // the form's default radix (0: none was read)
     std::uint16_t base_length = 0; // of the line without the arguments' text
-    std::vector<std::uint8_t> ops; // the operations of the form learnt from
+    // The operations of the form learnt from, followed by room to move them in words.
+    std::vector<std::uint8_t> ops;
     std::vector<TemplatePart> parts;
+    std::vector<TemplateSlot> slots; // the slots' parts in order
 };
 
 struct Macro {
@@ -322,6 +329,9 @@ struct Macro {
     std::string text;
     // The line memo's number for the place of its .macro line (0: not known again).
     std::uint8_t memo_definition = 0;
+    // Once the body is ended: the longest argument with which every line fits (the least of the
+    // lines' fits_arguments_up_to).
+    std::int32_t lines_fit_arguments_up_to = INT32_MAX;
     // Pass 0: what the expansions so far taught of each body line (none until one is learnt). A
     // cache beside the definition, which expanding it does not change.
     mutable std::vector<LineTemplate> templates;
@@ -372,8 +382,12 @@ struct Expansion {
     std::vector<std::string> items; // .irp, .irpc: the argument of each repetition
     std::size_t item = 0;
     std::int32_t repeats_left = 0; // repetitions after the current one
-    // Pass 0: what each argument is to a line template, found when a template first asks.
+    // Pass 0: what each argument is to a line template, found when a template first asks, with
+    // a number's value and a name's symbol (found when a slot first takes it, as reading it
+    // would make the symbol there).
     std::vector<std::uint8_t> arg_classes;
+    std::vector<std::int32_t> arg_values;
+    std::vector<Symbol *> arg_symbols;
     bool arg_classes_known = false;
     // What the caller had, restored when the expansion ends.
     Symbol *caller_scope = nullptr;

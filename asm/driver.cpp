@@ -273,14 +273,15 @@ bool handle_line() {
 [[gnu::noinline]] bool handle_templated_lines() {
     bool any = false;
     while (as.expansion_depth != 0) {
-        const LineTemplate *t = next_line_template();
+        Expansion &e = as.expansions[as.expansion_depth - 1];
+        const LineTemplate *t = next_line_template(e);
         if (!t)
             break;
         if (any)
             clear_line_state();
         take_templated_line();
         forms_begin_recording();
-        write_templated_form(*t, as.expansions[as.expansion_depth - 1]);
+        write_templated_form(*t, e);
         as.list_byte_count = 0;
         as.line_pos = 0;
         as.cycle_info = CYCLE_NO_COUNT;

@@ -190,10 +190,10 @@ void deliver_line_unread(Expansion &e) {
 // text joined for the listing alone (stepped over as step_over_listed_line steps over a file's
 // line); false when it might not fit, which the line read would report.
 void list_joined_line(const BodyLine &line, const Expansion &e) {
-    build_fitting_line(line, e);
-    // Listed as the line read would be, up to a NUL its text may hold.
+    // Neither a body's text nor an argument holds a NUL (each is taken from a line read up to
+    // one), so the line is listed whole, as the line read would be.
+    as.stepped_length = build_fitting_line(line, e);
     as.stepped_text = as.line_buffer.data();
-    as.stepped_length = std::strlen(as.line_buffer.data());
 }
 
 bool deliver_listed_line(Expansion &e) {

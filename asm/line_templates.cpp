@@ -32,8 +32,8 @@ bool names_a_register(const char *text, std::size_t length) {
         return false;
     char folded[4] = {};
     for (std::size_t i = 0; i < length; ++i)
-        folded[i] = static_cast<char>(text[i] >= 'A' && text[i] <= 'Z' ? text[i] + ('a' - 'A')
-                                                                          : text[i]);
+        folded[i] =
+            static_cast<char>(text[i] >= 'A' && text[i] <= 'Z' ? text[i] + ('a' - 'A') : text[i]);
     static constexpr std::string_view registers[] = {"a", "b",  "d",   "x",  "y", "u",
                                                      "s", "pc", "pcr", "cc", "dp"};
     for (std::string_view name : registers)
@@ -70,19 +70,37 @@ std::uint8_t slot_kind(std::uint8_t arg_class) {
     return arg_class == ARG_NEGATIVE_NUMBER ? std::uint8_t{ARG_NUMBER} : arg_class;
 }
 
-void classify_arguments(Expansion &e) {
-    e.arg_classes.resize(e.args.size());
-    for (std::size_t k = 0; k < e.args.size(); ++k)
-        e.arg_classes[k] = arg_class(e.arg_text.data() + e.args[k].start, e.args[k].length);
-    e.arg_classes_known = true;
-}
-
 // The value read_number gives decimal digits.
 std::int32_t decimal_value(const char *digits, std::size_t count) {
     std::uint32_t n = 0;
     for (std::size_t i = 0; i < count; ++i)
         n = n * 10 + static_cast<std::uint32_t>(digits[i] - '0');
     return normalise(n);
+}
+
+[[gnu::noinline]] void classify_arguments(Expansion &e) {
+    const std::size_t count = e.args.size();
+    e.arg_classes.resize(count);
+    e.arg_values.resize(count);
+    e.arg_symbols.assign(count, nullptr);
+    for (std::size_t k = 0; k < count; ++k) {
+        const char *text = e.arg_text.data() + e.args[k].start;
+        const std::size_t length = e.args[k].length;
+        const std::uint8_t c = arg_class(text, length);
+        e.arg_classes[k] = c;
+        if (c == ARG_NUMBER)
+            e.arg_values[k] = decimal_value(text, length);
+        else if (c == ARG_NEGATIVE_NUMBER)
+            e.arg_values[k] = decimal_value(text + 1, length - 1);
+    }
+    e.arg_classes_known = true;
+}
+
+// `count` bytes moved in blocks of 16: both sides have room for the blocks' excess.
+inline void move_blocks(std::uint8_t *to, const std::uint8_t *from, std::size_t count) {
+    std::memcpy(to, from, 16);
+    for (std::size_t i = 16; i < count; i += 16)
+        std::memcpy(to + i, from + i, 16);
 }
 
 // The bytes of the operation at `op`, 0 for one a template does not take.
@@ -138,7 +156,8 @@ std::int32_t number_value(const std::uint8_t *op) {
     switch (op[0]) {
     case FORM_NUMBER8: return op[1];
     case FORM_NUMBER16: return static_cast<std::int32_t>(form_read16(op + 1));
-    case FORM_NUMBER16_NEGATIVE: return static_cast<std::int32_t>(form_read16(op + 1) | 0xFFFF0000u);
+    case FORM_NUMBER16_NEGATIVE:
+        return static_cast<std::int32_t>(form_read16(op + 1) | 0xFFFF0000u);
     default: return static_cast<std::int32_t>(form_read32(op + 1));
     }
 }
@@ -161,9 +180,8 @@ bool find_term(Occurrence &o, const std::uint8_t *ops, std::size_t count) {
     const char *text = line + o.start;
     if (o.arg_class != ARG_NAME) {
         const char before = o.start > 0 ? static_cast<char>(line[o.start - 1] & 0x7F) : ' ';
-        const bool radix_mark =
-            (before == '%' || before == '&' || before == '#') && o.start > 1 &&
-            (line[o.start - 2] & 0x7F) == '$';
+        const bool radix_mark = (before == '%' || before == '&' || before == '#') && o.start > 1 &&
+                                (line[o.start - 2] & 0x7F) == '$';
         if (radix_mark || before == '\'' || before == '"')
             return false;
     }
@@ -183,8 +201,7 @@ bool find_term(Occurrence &o, const std::uint8_t *ops, std::size_t count) {
                 continue;
             const std::uint32_t ordinal =
                 *op == FORM_SYMBOL16 ? form_read16(op + 1) : form_read32(op + 1);
-            return as.symbol_by_ordinal[ordinal] ==
-                   find_symbol(std::string_view(text, o.length));
+            return as.symbol_by_ordinal[ordinal] == find_symbol(std::string_view(text, o.length));
         }
         if (!is_number_op(*op))
             continue;
@@ -293,6 +310,8 @@ void learn_line_template() {
     LineTemplate &t = m.templates[w.line];
     t.ready = false;
     t.parts.clear();
+    t.slots.clear();
+    t.spans = false;
     std::size_t at = 0;
     std::size_t copy_from = 0;
     std::size_t next = 0;
@@ -311,6 +330,7 @@ void learn_line_template() {
             TemplatePart &p = part_here(PART_SLOT);
             p.param = occ[next].param;
             p.arg_class = slot_kind(occ[next].arg_class);
+            t.slots.push_back(TemplateSlot{p.param, p.arg_class});
             at += occ[next].op_bytes;
             copy_from = at;
             ++next;
@@ -320,6 +340,7 @@ void learn_line_template() {
             return; // the term is not where an operation begins
         if (ops[at] == FORM_SPAN) {
             TemplatePart &p = part_here(PART_SPAN);
+            t.spans = true;
             if (!span_position(ops[at + 1], occ.data(), slots, p.start_base, p.start_slots) ||
                 !span_position(ops[at + 2], occ.data(), slots, p.end_base, p.end_slots))
                 return;
@@ -333,17 +354,17 @@ void learn_line_template() {
         return;
     part_here(PART_TAIL);
     t.ops.assign(ops, ops + count);
+    t.ops.resize(count + 16);
     t.radix = r.radix;
     t.base_length = static_cast<std::uint16_t>(position - argument_bytes);
     t.ready = true;
 }
 
-const LineTemplate *next_line_template() {
+const LineTemplate *next_line_template(Expansion &e) {
     LineForms &f = as.forms;
     if (!f.templates_enabled || !f.enabled || as.recording.active || as.active_defines != 0 ||
         as.skip_depth != 0)
         return nullptr;
-    Expansion &e = as.expansions[as.expansion_depth - 1];
     if (e.include_depth != as.include_depth || e.next_line >= e.line_count || e.memo_site == 0)
         return nullptr;
     const Macro &m = *e.macro;
@@ -354,41 +375,46 @@ const LineTemplate *next_line_template() {
         return nullptr;
     if (!e.arg_classes_known)
         classify_arguments(e);
-    std::size_t slot = 0;
+    for (const TemplateSlot &slot : t.slots)
+        if (slot.param >= e.arg_classes.size() ||
+            slot_kind(e.arg_classes[slot.param]) != slot.arg_class)
+            return nullptr;
+    // The exact length only when the line might not fit.
+    if (!t.spans && t.base_length + t.slots.size() * static_cast<std::size_t>(e.longest_arg) + 1 <
+                        LINE_BUFFER_SIZE)
+        return &t;
     std::size_t sum = 0;
     slot_offsets[0] = 0;
-    for (const TemplatePart &p : t.parts) {
-        if (p.kind != PART_SLOT)
-            continue;
-        if (p.param >= e.arg_classes.size() || slot_kind(e.arg_classes[p.param]) != p.arg_class)
-            return nullptr;
-        sum += e.args[p.param].length;
-        slot_offsets[++slot] = static_cast<std::uint16_t>(sum);
+    for (std::size_t k = 0; k < t.slots.size(); ++k) {
+        sum += e.args[t.slots[k].param].length;
+        slot_offsets[k + 1] = static_cast<std::uint16_t>(sum);
     }
     if (t.base_length + sum + 1 >= LINE_BUFFER_SIZE)
         return nullptr;
     return &t;
 }
 
-void write_templated_form(const LineTemplate &t, const Expansion &e) {
+void write_templated_form(const LineTemplate &t, Expansion &e) {
     LineForms &f = as.forms;
     FormRecorder &r = f.recorder;
-    // The template was learnt with room for the longest term in every slot (learn_line_template).
+    // The template was learnt with room for the longest term in every slot (learn_line_template),
+    // and the bytes moved past a part stay in the room a line's form has.
     for (const TemplatePart &p : t.parts) {
-        std::memcpy(r.out, t.ops.data() + p.copy_from, p.copy_length);
+        move_blocks(r.out, t.ops.data() + p.copy_from, p.copy_length);
         r.out += p.copy_length;
         if (p.kind == PART_SLOT) {
-            const ArgSpan &a = e.args[p.param];
-            const char *text = e.arg_text.data() + a.start;
             const std::uint8_t arg_class = e.arg_classes[p.param];
             if (arg_class == ARG_NAME) {
-                form_put_sized(FORM_SYMBOL16,
-                               lookup_or_create(std::string_view(text, a.length))->ordinal);
-            } else if (arg_class == ARG_NUMBER) {
-                form_put_number(decimal_value(text, a.length));
+                Symbol *&s = e.arg_symbols[p.param];
+                if (!s) {
+                    const ArgSpan &a = e.args[p.param];
+                    s = lookup_or_create(std::string_view(e.arg_text.data() + a.start, a.length));
+                }
+                form_put_sized(FORM_SYMBOL16, s->ordinal);
             } else {
-                form_put_number(decimal_value(text + 1, a.length - 1u));
-                form_put(FORM_NEGATE);
+                form_put_number(e.arg_values[p.param]);
+                if (arg_class == ARG_NEGATIVE_NUMBER)
+                    form_put(FORM_NEGATE);
             }
         } else if (p.kind == PART_SPAN) {
             r.out[0] = FORM_SPAN;

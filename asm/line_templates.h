@@ -28,11 +28,11 @@ void watch_expanded_line(const Expansion &e, std::size_t depth, std::size_t line
 // read allow one.
 void learn_line_template();
 
-// Pass 0, before the next line is read: the template of the innermost expansion's next line
-// when the line may be taken from it now, with the arguments' offsets in the line noted for
-// write_templated_form; null otherwise.
-const LineTemplate *next_line_template();
+// Pass 0, before the next line is read: the template of the next line of `e`, the innermost
+// expansion, when the line may be taken from it now, with the arguments' offsets in the line
+// noted for write_templated_form; null otherwise.
+const LineTemplate *next_line_template(Expansion &e);
 
 // Pass 0, once that line is taken and its recording begun: its form, from the template and the
 // expansion's arguments, written where the recorder would have written it.
-void write_templated_form(const LineTemplate &t, const Expansion &e);
+void write_templated_form(const LineTemplate &t, Expansion &e);

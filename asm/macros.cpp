@@ -178,7 +178,12 @@ void find_leading_mnemonic(const Macro &body, BodyLine &line) {
 
 // A body is expanded only once it has ended: its text then gets the bytes that the copies of
 // an expansion may read past it.
-void end_body(Macro &body) { body.text.append(COPY_PADDING, '\0'); }
+void end_body(Macro &body) {
+    for (const BodyLine &line : body.body)
+        body.lines_fit_arguments_up_to =
+            std::min(body.lines_fit_arguments_up_to, line.fits_arguments_up_to);
+    body.text.append(COPY_PADDING, '\0');
+}
 
 // File names live in the string pool for the reports of expanded lines; a file's name is pooled
 // once while its lines are read.
@@ -699,10 +704,7 @@ bool call_lines_fit(const Macro &m, const std::uint8_t *args) {
     std::int32_t longest = 0;
     for (std::size_t k = 0; k < kept; ++k)
         longest = std::max<std::int32_t>(longest, spans[2 * k + 1]);
-    for (const BodyLine &line : m.body)
-        if (longest > line.fits_arguments_up_to)
-            return false;
-    return true;
+    return longest <= m.lines_fit_arguments_up_to;
 }
 
 const Expansion &take_deferred_arguments(const Macro &m, const std::uint8_t *args) {

@@ -271,6 +271,15 @@ const std::string NUL_AND_HIGH_BYTES = [] {
     return std::string(text, sizeof text - 1);
 }();
 
+// Expansions listed with a NUL in a body line's comment and in a call's comment, and with bytes
+// above 127 in an argument: each line is listed up to its NUL, as it would be read.
+const std::string NUL_IN_EXPANSIONS = [] {
+    const char text[] = " .macro m v\n .byte v ; a NUL:\0 then more\n nop\n .endm\n"
+                        " .macro k v\n .byte 1, v\n nop\n .endm\n m 1\n m 2\n"
+                        " k 3 ; \0 after\n k \xE9\n k 4\n";
+    return std::string(text, sizeof text - 1);
+}();
+
 // Programs whose lines' forms hold every kind of term, operator and operand, and lines whose
 // reading a form must not stand for in a later pass.
 const std::string EXPRESSIONS =
@@ -406,6 +415,12 @@ INSTANTIATE_TEST_SUITE_P(
                                " .if 1\nin: m 6\n .endif\n .endif\n .area data\n m 7\n"
                                " .area code\n m 8\n .word in\n"}},
                  {"-los", "-j", "-y"},
+                 true,
+                 true,
+                 true},
+        MemoCase{"listed lines of expansions with a NUL and bytes above 127",
+                 {{"prog.asm", NUL_IN_EXPANSIONS}},
+                 LOS,
                  true,
                  true,
                  true}));

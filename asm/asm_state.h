@@ -304,6 +304,14 @@ struct TemplatePart {
 // Pass 0: the form of a body line's expansion with a slot where each parameter's argument is
 // read as a term, learnt from one expansion, so that the next ones need not join and read the
 // line (line_templates.h).
+// An argument as a template's slot takes it: its kind (ARG_...), a number's value, and a name's
+// symbol, found when a slot first takes it (as reading it would make the symbol there).
+struct TemplateArgument {
+    std::uint8_t arg_class = ARG_OTHER;
+    std::int32_t value = 0;
+    Symbol *symbol = nullptr;
+};
+
 struct TemplateSlot {
     std::uint8_t param = 0;
     std::uint8_t arg_class = 0; // ARG_NUMBER or ARG_NAME
@@ -382,12 +390,8 @@ struct Expansion {
     std::vector<std::string> items; // .irp, .irpc: the argument of each repetition
     std::size_t item = 0;
     std::int32_t repeats_left = 0; // repetitions after the current one
-    // Pass 0: what each argument is to a line template, found when a template first asks, with
-    // a number's value and a name's symbol (found when a slot first takes it, as reading it
-    // would make the symbol there).
-    std::vector<std::uint8_t> arg_classes;
-    std::vector<std::int32_t> arg_values;
-    std::vector<Symbol *> arg_symbols;
+    // Pass 0: what each argument is to a line template, found when a template first asks.
+    std::vector<TemplateArgument> arg_terms;
     bool arg_classes_known = false;
     // What the caller had, restored when the expansion ends.
     Symbol *caller_scope = nullptr;
@@ -502,6 +506,10 @@ struct FormRun {
     std::uint64_t offset = 0;
     std::uint32_t position = 0;
     std::uint8_t file = 0;
+    // Found by the first pass after pass 0 that takes the run as an expansion whole: 1 + the
+    // radix of its lines when every line's form stands for it, with no call among them (0: not
+    // found so).
+    std::uint8_t forms_stand = 0;
     std::uint16_t area = 0; // the area its line memo entries were learnt in
     const std::uint8_t *data = nullptr;
 };

@@ -381,17 +381,34 @@ void forms_expect_after(const std::uint8_t *after) {
 }
 
 const std::uint8_t *forms_known_expansion(std::uint64_t site, std::size_t count) {
-    const LineForms &f = forms();
+    LineForms &f = forms();
     const FormPlace &place = f.next_place;
     if (count == 0 || place.line != as.lines_read || place.file != MEMO_EXPANSION_FILE ||
         place.offset != site || place.position != 0 || f.run_end - place.line != count)
         return nullptr;
+    // The run is the whole expansion: what the scan of its entries found once holds for every
+    // expansion of it (the radix aside).
+    FormRun &run = f.runs[f.next_run - 1];
+    if (run.forms_stand != 0 && f.forms_alone) {
+        const std::uint8_t radix = static_cast<std::uint8_t>(run.forms_stand - 1);
+        if (radix == 0 || radix == as.default_radix)
+            return f.next_entry;
+    }
     const std::uint8_t *entry = f.next_entry;
+    std::uint8_t radix = 0;
+    bool stand = f.forms_alone;
     for (std::size_t k = 0; k < count; ++k) {
         if ((entry[2] & FORM_CALLS) || !forms_entry_steppable(entry))
             return nullptr;
+        const std::uint8_t own = entry[2] & static_cast<std::uint8_t>(~FORM_ALONE);
+        stand = stand && (entry[2] & FORM_ALONE) && entry[4] != FORM_END &&
+                (own == 0 || radix == 0 || own == radix);
+        if (own != 0)
+            radix = own;
         entry = forms_entry_after(entry);
     }
+    if (stand)
+        run.forms_stand = static_cast<std::uint8_t>(radix + 1);
     return f.next_entry;
 }
 

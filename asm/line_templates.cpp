@@ -80,18 +80,17 @@ std::int32_t decimal_value(const char *digits, std::size_t count) {
 
 [[gnu::noinline]] void classify_arguments(Expansion &e) {
     const std::size_t count = e.args.size();
-    e.arg_classes.resize(count);
-    e.arg_values.resize(count);
-    e.arg_symbols.assign(count, nullptr);
+    e.arg_terms.resize(count);
     for (std::size_t k = 0; k < count; ++k) {
         const char *text = e.arg_text.data() + e.args[k].start;
         const std::size_t length = e.args[k].length;
-        const std::uint8_t c = arg_class(text, length);
-        e.arg_classes[k] = c;
-        if (c == ARG_NUMBER)
-            e.arg_values[k] = decimal_value(text, length);
-        else if (c == ARG_NEGATIVE_NUMBER)
-            e.arg_values[k] = decimal_value(text + 1, length - 1);
+        TemplateArgument &a = e.arg_terms[k];
+        a.arg_class = arg_class(text, length);
+        a.symbol = nullptr;
+        if (a.arg_class == ARG_NUMBER)
+            a.value = decimal_value(text, length);
+        else if (a.arg_class == ARG_NEGATIVE_NUMBER)
+            a.value = decimal_value(text + 1, length - 1);
     }
     e.arg_classes_known = true;
 }
@@ -376,8 +375,8 @@ const LineTemplate *next_line_template(Expansion &e) {
     if (!e.arg_classes_known)
         classify_arguments(e);
     for (const TemplateSlot &slot : t.slots)
-        if (slot.param >= e.arg_classes.size() ||
-            slot_kind(e.arg_classes[slot.param]) != slot.arg_class)
+        if (slot.param >= e.arg_terms.size() ||
+            slot_kind(e.arg_terms[slot.param].arg_class) != slot.arg_class)
             return nullptr;
     // The exact length only when the line might not fit.
     if (!t.spans && t.base_length + t.slots.size() * static_cast<std::size_t>(e.longest_arg) + 1 <
@@ -403,17 +402,17 @@ void write_templated_form(const LineTemplate &t, Expansion &e) {
         move_blocks(r.out, t.ops.data() + p.copy_from, p.copy_length);
         r.out += p.copy_length;
         if (p.kind == PART_SLOT) {
-            const std::uint8_t arg_class = e.arg_classes[p.param];
-            if (arg_class == ARG_NAME) {
-                Symbol *&s = e.arg_symbols[p.param];
+            TemplateArgument &arg = e.arg_terms[p.param];
+            if (arg.arg_class == ARG_NAME) {
+                Symbol *&s = arg.symbol;
                 if (!s) {
                     const ArgSpan &a = e.args[p.param];
                     s = lookup_or_create(std::string_view(e.arg_text.data() + a.start, a.length));
                 }
                 form_put_sized(FORM_SYMBOL16, s->ordinal);
             } else {
-                form_put_number(e.arg_values[p.param]);
-                if (arg_class == ARG_NEGATIVE_NUMBER)
+                form_put_number(arg.value);
+                if (arg.arg_class == ARG_NEGATIVE_NUMBER)
                     form_put(FORM_NEGATE);
             }
         } else if (p.kind == PART_SPAN) {

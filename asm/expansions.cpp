@@ -189,19 +189,12 @@ void deliver_line_unread(Expansion &e) {
 // The final pass with a listing: the next line of the expansion taken without reading it, its
 // text joined for the listing alone (stepped over as step_over_listed_line steps over a file's
 // line); false when it might not fit, which the line read would report.
-void list_joined_line(const BodyLine &line, const Expansion &e) {
-    // Neither a body's text nor an argument holds a NUL (each is taken from a line read up to
-    // one), so the line is listed whole, as the line read would be.
-    as.stepped_length = build_fitting_line(line, e);
-    as.stepped_text = as.line_buffer.data();
-}
-
 bool deliver_listed_line(Expansion &e) {
     const BodyLine &line = e.macro->body[e.next_line];
     if (e.longest_arg > line.fits_arguments_up_to)
         return false;
     ++e.next_line;
-    list_joined_line(line, e);
+    join_line_for_listing(line, e);
     note_line_delivered(e, line);
     return true;
 }
@@ -287,7 +280,12 @@ bool take_expanded_line() {
     return false;
 }
 
-void join_line_for_listing(const BodyLine &line, const Expansion &e) { list_joined_line(line, e); }
+void join_line_for_listing(const BodyLine &line, const Expansion &e) {
+    // Neither a body's text nor an argument holds a NUL (each is taken from a line read up to
+    // one), so the line is listed whole, as the line read would be.
+    as.stepped_length = build_fitting_line(line, e);
+    as.stepped_text = as.line_buffer.data();
+}
 
 void take_templated_line() {
     deliver_line_unread(innermost());

@@ -386,8 +386,8 @@ const std::uint8_t *forms_known_expansion(std::uint64_t site, std::size_t count)
     if (count == 0 || place.line != as.lines_read || place.file != MEMO_EXPANSION_FILE ||
         place.offset != site || place.position != 0 || f.run_end - place.line != count)
         return nullptr;
-    // The run is the whole expansion: what the scan of its entries found once holds for every
-    // expansion of it (the radix aside).
+    // The run is the whole expansion: what the scan of its entries found in an earlier pass
+    // still holds (the radix aside).
     FormRun &run = f.runs[f.next_run - 1];
     if (run.forms_stand != 0 && f.forms_alone) {
         const std::uint8_t radix = static_cast<std::uint8_t>(run.forms_stand - 1);

@@ -1,5 +1,6 @@
 #include "line_templates.h"
 
+#include <array>
 #include <cstring>
 #include <string_view>
 

@@ -242,6 +242,19 @@ bool handle_line() {
     return assembled;
 }
 
+// A line's statements taken from its form, whose operations begin at `ops`, by REPLAY; error q
+// drops the rest of the statement, as it does for a statement read.
+template <void (*REPLAY)(FormReader &)>
+[[gnu::always_inline]] inline void replay_from(const std::uint8_t *ops) {
+    FormReader form;
+    form.at = ops;
+    try {
+        REPLAY(form);
+    } catch (const StatementAbandoned &) {
+        as.line_memo.probe.faults |= PROBE_ABANDONED;
+    }
+}
+
 // Passes 1 and 2, a line stepped over unread (step_over_known_line): handle_line as it goes for
 // such a line, whose text nothing needs. It is in no definition and no false conditional, no
 // .define is active, and either pass 1 skips its statement and it has no label, or its form
@@ -250,17 +263,10 @@ bool handle_line() {
     as.list_byte_count = 0;
     as.line_pos = 0;
     as.cycle_info = CYCLE_NO_COUNT;
-    if (as.line_memo.skip & MEMO_ENTRY_NO_LABEL) {
+    if (as.line_memo.skip & MEMO_ENTRY_NO_LABEL)
         assemble_measured_line();
-    } else {
-        FormReader form;
-        form.at = as.forms.form + 2;
-        try {
-            replay_line(form);
-        } catch (const StatementAbandoned &) {
-            as.line_memo.probe.faults |= PROBE_ABANDONED;
-        }
-    }
+    else
+        replay_from<replay_line>(as.forms.form + 2);
     end_finished_expansions();
     if (as.pass_index == 2)
         finish_final_line();
@@ -285,13 +291,7 @@ bool handle_line() {
         as.list_byte_count = 0;
         as.line_pos = 0;
         as.cycle_info = CYCLE_NO_COUNT;
-        FormReader form;
-        form.at = as.forms.recorder.entry + 4;
-        try {
-            replay_measured_line(form);
-        } catch (const StatementAbandoned &) {
-            as.line_memo.probe.faults |= PROBE_ABANDONED;
-        }
+        replay_from<replay_measured_line>(as.forms.recorder.entry + 4);
         end_finished_expansions();
         forms_end_line(true);
         any = true;

@@ -8,6 +8,7 @@
 #include "expr.h"
 #include "line_forms.h"
 #include "line_memo.h"
+#include "m6809/operand_syntax.h"
 #include "tables.h"
 
 namespace {
@@ -25,23 +26,6 @@ std::array<std::uint16_t, 130> slot_offsets;
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_name_start(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 bool is_name_char(char c) { return is_name_start(c) || is_digit(c); }
-
-// A name the operand syntax may take for a register where it stands, in any case: every
-// register name of the tables, whatever characters around it make the rest of an entry.
-bool names_a_register(const char *text, std::size_t length) {
-    if (length > 3)
-        return false;
-    char folded[4] = {};
-    for (std::size_t i = 0; i < length; ++i)
-        folded[i] =
-            static_cast<char>(text[i] >= 'A' && text[i] <= 'Z' ? text[i] + ('a' - 'A') : text[i]);
-    static constexpr std::string_view registers[] = {"a", "b",  "d",   "x",  "y", "u",
-                                                     "s", "pc", "pcr", "cc", "dp"};
-    for (std::string_view name : registers)
-        if (name == std::string_view(folded, length))
-            return true;
-    return false;
-}
 
 // Decimal numbers of up to nine digits (no sum of them wraps), names of up to 32 characters.
 std::uint8_t arg_class(const char *text, std::size_t length) {

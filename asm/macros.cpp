@@ -669,6 +669,17 @@ const Macro *find_macro(std::string_view name) {
 namespace {
 
 // The call of `m`, its arguments read into `e` from `text`.
+// The arguments of a call's form at `args` (their count, the length of their text, the text,
+// each one's start and length): their spans put in `e`; returns their text.
+const char *form_arguments(Expansion &e, const std::uint8_t *args) {
+    const std::size_t count = args[0];
+    const std::uint8_t *spans = args + 2 + args[1];
+    e.args.resize(count);
+    for (std::size_t k = 0; k < count; ++k)
+        e.args[k] = ArgSpan{spans[2 * k], spans[2 * k + 1]};
+    return reinterpret_cast<const char *>(args + 2);
+}
+
 void open_call(const Macro &m, Expansion *e, const char *text) {
     take_arguments(*e, m.params.size(), text);
     e->macro = &m;
@@ -711,12 +722,7 @@ const Expansion &take_deferred_arguments(const Macro &m, const std::uint8_t *arg
     if (as.expansion_depth == as.expansions.size())
         as.expansions.emplace_back();
     Expansion &e = as.expansions[as.expansion_depth];
-    const std::size_t count = args[0];
-    const std::uint8_t *spans = args + 2 + args[1];
-    e.args.resize(count);
-    for (std::size_t k = 0; k < count; ++k)
-        e.args[k] = ArgSpan{spans[2 * k], spans[2 * k + 1]};
-    take_arguments(e, m.params.size(), reinterpret_cast<const char *>(args + 2));
+    take_arguments(e, m.params.size(), form_arguments(e, args));
     e.macro = &m;
     return e;
 }
@@ -727,16 +733,7 @@ void replay_call(FormReader &form) {
     Expansion *e = new_expansion();
     if (!e)
         raise_error('q', refused_expansion());
-    const std::size_t count = form.byte();
-    const std::size_t text_length = form.byte();
-    const auto *text = reinterpret_cast<const char *>(form.at);
-    form.at += text_length;
-    e->args.resize(count);
-    for (ArgSpan &a : e->args) {
-        a.start = form.byte();
-        a.length = form.byte();
-    }
-    open_call(m, e, text);
+    open_call(m, e, form_arguments(*e, form.at));
 }
 
 std::string read_text_operand() {

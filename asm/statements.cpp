@@ -267,10 +267,21 @@ void add_instruction_line_symbols() {
     }
 }
 
-[[gnu::always_inline]] inline void machine_statement(const Mnemonic &m) {
+// An instruction, read from the line or taken from its form.
+[[gnu::always_inline]] inline void machine_statement_from(const Mnemonic &m, FormReader *form) {
     as.line_memo.probe.kind = MEMO_MACHINE; // the encoder says whether its size is the text's
-    assemble_machine(m);
+    assemble_machine(m, form);
     add_instruction_line_symbols();
+}
+
+[[gnu::always_inline]] inline void machine_statement(const Mnemonic &m) {
+    machine_statement_from(m, nullptr);
+}
+
+// What the line memo learns of a data list or a text: its size is its text's.
+inline void note_data_sized_by_text() {
+    as.line_memo.probe.kind = MEMO_DATA;
+    as.line_memo.probe.size_from_text = true;
 }
 
 // Pass 1, a line whose statement pass 0 measured (line_memo): the statement only moves the
@@ -319,8 +330,7 @@ void macro_statement(const Mnemonic &m) {
 }
 
 [[gnu::always_inline]] inline void data_statement(const Mnemonic &m) {
-    as.line_memo.probe.kind = MEMO_DATA;
-    as.line_memo.probe.size_from_text = true;
+    note_data_sized_by_text();
     data_directive(m);
 }
 
@@ -361,8 +371,7 @@ void macro_statement(const Mnemonic &m) {
     case DIR_DATA: data_statement(m); break;
     case DIR_BLOCK: block_directive(m); break;
     case DIR_ASCII:
-        as.line_memo.probe.kind = MEMO_DATA;
-        as.line_memo.probe.size_from_text = true;
+        note_data_sized_by_text();
         ascii_directive(m);
         break;
     case DIR_DEFINE:
@@ -587,22 +596,16 @@ bool statement(int c) {
 FormReader *measured_form = nullptr;
 
 void replay_data_statement(const Mnemonic &m) {
-    as.line_memo.probe.kind = MEMO_DATA;
-    as.line_memo.probe.size_from_text = true;
+    note_data_sized_by_text();
     replay_data(m, *measured_form);
 }
 
 void replay_text_statement(const Mnemonic &) {
-    as.line_memo.probe.kind = MEMO_DATA;
-    as.line_memo.probe.size_from_text = true;
+    note_data_sized_by_text();
     replay_text(*measured_form);
 }
 
-void replay_machine_statement(const Mnemonic &m) {
-    as.line_memo.probe.kind = MEMO_MACHINE;
-    assemble_machine(m, measured_form);
-    add_instruction_line_symbols();
-}
+void replay_machine_statement(const Mnemonic &m) { machine_statement_from(m, measured_form); }
 
 } // namespace
 

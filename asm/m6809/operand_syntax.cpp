@@ -110,6 +110,29 @@ void parse_register_after_comma() {
 
 int match_register(const RegisterName *table) { return match_register_here(table); }
 
+bool names_a_register(const char *name, std::size_t length) {
+    if (length == 0 || length > 3)
+        return false;
+    for (const RegisterName *table :
+         {acc_offset_registers, index_registers, auto_step1_registers, auto_step2_registers,
+          pc_registers, pcr_registers, transfer_registers, s_stack_registers, u_stack_registers}) {
+        for (; table->key != 0; ++table) {
+            const char *entry = table->name;
+            std::size_t at = 0;
+            for (; *entry != '\0'; ++entry) {
+                if (*entry == '+' || *entry == '-')
+                    continue;
+                if (at == length || register_chars[static_cast<unsigned char>(name[at])] != *entry)
+                    break;
+                ++at;
+            }
+            if (*entry == '\0' && at == length)
+                return true;
+        }
+    }
+    return false;
+}
+
 bool expect_comma() {
     if (skip_blanks() != ',')
         raise_q();

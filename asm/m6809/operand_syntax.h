@@ -1,6 +1,7 @@
 // Reading a 6809 operand: addressing-mode syntax and register names.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "../asm_state.h"
@@ -28,6 +29,9 @@ inline bool operand_bracketed() { return (as.index_postbyte & POSTBYTE_INDIRECT)
 // The code of the first entry of `table` found at the read position (blanks skipped), ORed
 // with 0x80 into as.index_postbyte; 0 and the read position unchanged when none matches.
 int match_register(const RegisterName *table);
+// Whether `name` is, in any case, a register name of any table, or the letters of one that
+// holds a sign (x+, --x): where it stands, the operand syntax may take it for that register.
+bool names_a_register(const char *name, std::size_t length);
 // The next non-blank character must be ','; otherwise error q abandons the statement.
 bool expect_comma();
 
